@@ -1,0 +1,140 @@
+// Command parsing and the two commands; messages of refused input come from core.
+#include "cli/commands.h"
+
+#include <chrono>
+#include <climits>
+#include <optional>
+#include <sstream>
+#include <unistd.h>
+
+#include "core/board.h"
+#include "core/cp1251.h"
+#include "core/error.h"
+#include "core/fill.h"
+#include "core/section.h"
+
+namespace cli {
+
+namespace {
+
+const char* kUsage =
+    "usage:\n"
+    "  tavrimo-cli slots TEMPLATE\n"
+    "      print 'ColCount RowCount', then one line per slot in filling order:\n"
+    "      'StartCol StartRow Length Direction Crossings' (Direction 2 across, 3 down)\n"
+    "  tavrimo-cli fill TEMPLATE [--section FILE | --section-name NAME] [--def FILE] [--seed N]\n"
+    "      fill the template from a word base section (default: Base/General.bs beside\n"
+    "      the program; NAME is one of General, Scien_Tech, Nature_Man, History, Art,\n"
+    "      Ver_Port, Child) and print the letter grid, the question text and the share\n"
+    "      of filled slots\n";
+
+struct Usage {};
+
+core::Board loadBoard(const std::string& path) {
+    core::Board board;
+    board.ReadTemplate(path);
+    board.DeriveSlots();
+    board.SortSlots();
+    return board;
+}
+
+int slots(const std::vector<std::string>& args, std::ostream& out) {
+    if (args.size() != 2) throw Usage{};
+    core::Board board = loadBoard(args[1]);
+    std::ostringstream text;
+    text << int(board.ColCount) << ' ' << int(board.RowCount) << '\n';
+    for (int k = 1; k <= board.SlotCount; ++k) {
+        const auto& s = board.SlotList[k];
+        text << int(s.StartCol) << ' ' << int(s.StartRow) << ' ' << int(s.Length) << ' ' << int(s.Direction) << ' '
+             << int(s.Crossings) << '\n';
+    }
+    out << text.str();
+    return 0;
+}
+
+uint64_t parseSeed(const std::string& s) {
+    if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos || s.size() > 19) throw Usage{};
+    return std::stoull(s);
+}
+
+int fill(const std::vector<std::string>& args, std::ostream& out) {
+    if (args.size() < 2) throw Usage{};
+    std::string templatePath = args[1];
+    std::optional<std::string> sectionPath, defPath;
+    std::optional<uint64_t> seed;
+    bool named = false;
+    for (size_t i = 2; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (i + 1 >= args.size()) throw Usage{};
+        const std::string& v = args[++i];
+        if (a == "--section" && !sectionPath) {
+            sectionPath = v;
+        } else if (a == "--section-name" && !sectionPath) {
+            for (const auto& info : core::Sections)
+                if (v == info.Name) sectionPath = ProgramFolder() + "Base/" + info.File;
+            if (!sectionPath) throw Usage{};
+            named = true;
+        } else if (a == "--def" && !defPath) {
+            defPath = v;
+        } else if (a == "--seed" && !seed) {
+            seed = parseSeed(v);
+        } else {
+            throw Usage{};
+        }
+    }
+    (void)named;
+    if (!sectionPath) sectionPath = ProgramFolder() + "Base/General.bs";
+    if (!defPath) defPath = ProgramFolder() + "Def.txt";
+    if (!seed) seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+
+    core::Board board = loadBoard(templatePath);
+    core::LengthIndex index;
+    if (!core::ReadLengthIndex(*sectionPath, index)) throw core::Error(core::MissingSectionMessage(*sectionPath));
+    core::Section section = core::ReadSection(*sectionPath);
+    std::vector<std::string> header = core::ReadQuestionHeader(*defPath);
+    core::SeededRandom random(*seed);
+    core::FillResult result = core::Fill(board, section, header, std::ref(random));
+
+    std::string text;
+    for (int r = 1; r <= board.RowCount; ++r) {
+        std::string row;
+        for (int c = 1; c <= board.ColCount; ++c) {
+            char x = board.LetterGrid[c][r];
+            row += board.CodeGrid[c][r] == 0 ? '#' : x == core::EmptyCell ? '.' : x;
+        }
+        text += cp1251::toUtf8(row) + "\n";
+    }
+    text += "\n";
+    for (const auto& line : result.QuestionList) text += cp1251::toUtf8(line) + "\n";
+    text += "\nfilled " + std::to_string(result.FilledCount) + " of " + std::to_string(result.SlotCount) +
+            " slots, " + std::to_string(result.Percent) + "%\n";
+    out << text;
+    return 0;
+}
+
+}  // namespace
+
+std::string ProgramFolder() {
+    std::string buf(PATH_MAX, '\0');
+    ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+    if (n <= 0) return "./";
+    buf.resize(static_cast<size_t>(n));
+    return buf.substr(0, buf.find_last_of('/') + 1);
+}
+
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    try {
+        if (args.empty()) throw Usage{};
+        if (args[0] == "slots") return slots(args, out);
+        if (args[0] == "fill") return fill(args, out);
+        throw Usage{};
+    } catch (const Usage&) {
+        err << kUsage;
+        return 2;
+    } catch (const core::Error& e) {
+        err << e.what() << '\n';
+        return 1;
+    }
+}
+
+}  // namespace cli

@@ -1,0 +1,230 @@
+// The fill. The fast scan keeps, per answer length, one bit set of the
+// unused answers and, per position, one bit set per letter and one of hard
+// letters; a slot's candidates are their AND, searched from the random start
+// with a wrap-around, which finds exactly what the cyclic scan finds.
+#include "core/fill.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <memory>
+
+#include "core/files.h"
+
+namespace core {
+
+bool IsHardLetter(char c) {
+    switch (static_cast<unsigned char>(c)) {
+        case 0xC6: case 0xC7: case 0xD8: case 0xD9: case 0xDC: case 0xDE: case 0xDF: return true;
+        default: return false;
+    }
+}
+
+bool CheckCrossLetters(const Board& board, const SlotRecord& slot, std::string_view answer) {
+    auto cells = Board::SlotCells(slot);
+    for (int i = 0; i < slot.Length; ++i) {
+        auto [c, r] = cells[i];
+        if (board.CodeGrid[c][r] != 1 && IsHardLetter(answer[i])) return false;
+    }
+    return true;
+}
+
+void PlaceWord(Board& board, const SlotRecord& slot, std::string_view answer) {
+    auto cells = Board::SlotCells(slot);
+    for (int i = 0; i < slot.Length; ++i) board.LetterGrid[cells[i].first][cells[i].second] = answer[i];
+}
+
+std::string QuestionLine(int number, const std::string* entry) {
+    if (!entry) return std::to_string(number) + ". *???*";
+    return std::to_string(number) + ". *" + std::string(QuestionOf(*entry)) + "*";
+}
+
+namespace {
+
+long numberOf(const std::string& line) {
+    size_t dot = line.find('.');
+    std::string_view s(line.data(), dot == std::string::npos ? line.size() : dot);
+    long v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') break;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
+bool fitsLetters(const Board& board, const SlotRecord& slot, std::string_view answer) {
+    if (answer.size() != slot.Length) return false;
+    auto cells = Board::SlotCells(slot);
+    for (int i = 0; i < slot.Length; ++i) {
+        char x = board.LetterGrid[cells[i].first][cells[i].second];
+        if (x != NoCell && x != EmptyCell && x != answer[i]) return false;
+    }
+    return CheckCrossLetters(board, slot, answer);
+}
+
+// Bit sets of one length group, bit i standing for word line Start + i.
+class GroupIndex {
+public:
+    GroupIndex(const Section& section, int length) : length_(length) {
+        const auto& e = section.Index[length];
+        start_ = e.Start;
+        count_ = e.Count;
+        words_ = (count_ + 63) / 64;
+        unused_.assign(words_, 0);
+        letterSet_.fill({});
+        for (auto& perLetter : letterSet_) perLetter.fill(-1);
+        for (auto& h : hard_) h.assign(words_, 0);
+        for (int i = 0; i < count_; ++i) {
+            std::string_view answer = AnswerOf(section.WordBase[start_ + i]);
+            if (answer.size() != static_cast<size_t>(length)) continue;  // never fits
+            set(unused_, i);
+            for (int p = 0; p < length; ++p) {
+                auto b = static_cast<unsigned char>(answer[p]);
+                int& slot = letterSet_[p][b];
+                if (slot < 0) {
+                    slot = static_cast<int>(sets_.size());
+                    sets_.emplace_back(words_, 0);
+                }
+                set(sets_[slot], i);
+                if (IsHardLetter(answer[p])) set(hard_[p], i);
+            }
+        }
+    }
+
+    // First candidate at or after `from` (relative to Start), wrapping around; -1 if none.
+    int Find(const Board& board, const SlotRecord& slot, int from) const {
+        std::array<const uint64_t*, 9> must{};
+        std::array<const uint64_t*, 9> mustNot{};
+        int nMust = 0, nMustNot = 0;
+        auto cells = Board::SlotCells(slot);
+        for (int p = 0; p < length_; ++p) {
+            auto [c, r] = cells[p];
+            char x = board.LetterGrid[c][r];
+            if (x != NoCell && x != EmptyCell) {
+                int s = letterSet_[p][static_cast<unsigned char>(x)];
+                if (s < 0) return -1;
+                must[nMust++] = sets_[s].data();
+            }
+            if (board.CodeGrid[c][r] != 1) mustNot[nMustNot++] = hard_[p].data();
+        }
+        auto word = [&](int w) {
+            uint64_t v = unused_[w];
+            for (int i = 0; i < nMust && v; ++i) v &= must[i][w];
+            for (int i = 0; i < nMustNot && v; ++i) v &= ~mustNot[i][w];
+            return v;
+        };
+        int w0 = from / 64;
+        uint64_t first = word(w0) & (~uint64_t{0} << (from % 64));
+        if (first) return w0 * 64 + std::countr_zero(first);
+        for (int w = w0 + 1; w < words_; ++w)
+            if (uint64_t v = word(w)) return w * 64 + std::countr_zero(v);
+        for (int w = 0; w <= w0; ++w) {
+            uint64_t v = word(w);
+            if (w == w0) v &= (from % 64) ? ~(~uint64_t{0} << (from % 64)) : 0;
+            if (v) return w * 64 + std::countr_zero(v);
+        }
+        return -1;
+    }
+
+    void MarkUsed(int i) { unused_[i / 64] &= ~(uint64_t{1} << (i % 64)); }
+    int32_t Start() const { return start_; }
+
+private:
+    static void set(std::vector<uint64_t>& bits, int i) { bits[i / 64] |= uint64_t{1} << (i % 64); }
+
+    int length_;
+    int32_t start_ = 0, count_ = 0;
+    int words_ = 0;
+    std::vector<uint64_t> unused_;
+    std::array<std::array<int, 256>, 9> letterSet_;
+    std::vector<std::vector<uint64_t>> sets_;
+    std::array<std::vector<uint64_t>, 9> hard_;
+};
+
+}  // namespace
+
+void SortQuestionBlock(std::vector<std::string>& lines, size_t first, size_t end) {
+    if (end > lines.size()) end = lines.size();
+    if (first >= end) return;
+    std::stable_sort(lines.begin() + static_cast<long>(first), lines.begin() + static_cast<long>(end),
+                     [](const std::string& a, const std::string& b) { return numberOf(a) < numberOf(b); });
+}
+
+int FillPercent(int filled, int slots) {
+    if (slots <= 0) return 0;
+    long long num = 100LL * filled;
+    long long q = num / slots, rem = num % slots;
+    if (2 * rem > slots || (2 * rem == slots && (q % 2) == 1)) ++q;
+    return static_cast<int>(q);
+}
+
+std::vector<std::string> ParseQuestionHeader(std::string_view bytes) {
+    std::vector<std::string> lines = SplitLines(bytes);
+    lines.resize(4);
+    return lines;
+}
+
+std::vector<std::string> ReadQuestionHeader(const std::string& path) {
+    return ParseQuestionHeader(ReadFileBytes(path));
+}
+
+FillResult Fill(Board& board, const Section& section, const std::vector<std::string>& header,
+                const RandomSource& random, const FillProgress& progress, ScanMode mode) {
+    FillResult result;
+    result.QuestionList = header;
+    result.SlotCount = board.SlotCount;
+    const Grid<int> numbers = QuestionNumbers(board);
+    const LengthIndex& index = section.Index;
+    const auto n = static_cast<int32_t>(section.WordBase.size());
+
+    std::array<std::unique_ptr<GroupIndex>, MaxAnswerLength + 1> groups;
+    std::vector<std::string> literalBase;
+    if (mode == ScanMode::Literal) literalBase = section.WordBase;
+
+    for (int k = 1; k <= board.SlotCount; ++k) {
+        const SlotRecord& slot = board.SlotList[k];
+        const int len = slot.Length;
+        const LengthIndexEntry& group = index[len];
+        // The start is drawn from the whole length group, for every length.
+        int32_t e = group.Start + (group.Count > 0 ? static_cast<int32_t>(random(static_cast<uint32_t>(group.Count))) : 0);
+        int32_t found = -1;
+        if (group.Count > 0) {
+            if (mode == ScanMode::Literal) {
+                for (int32_t step = 0, total = n - group.Start; step < total; ++step) {
+                    int32_t pos = e + step < n ? e + step : group.Start + (e + step - n);
+                    if (fitsLetters(board, slot, AnswerOf(literalBase[pos]))) {
+                        found = pos;
+                        break;
+                    }
+                }
+            } else {
+                if (!groups[len]) groups[len] = std::make_unique<GroupIndex>(section, len);
+                int rel = groups[len]->Find(board, slot, e - group.Start);
+                if (rel >= 0) found = group.Start + rel;
+            }
+        }
+        const std::string* entry = found >= 0 ? &section.WordBase[found] : nullptr;
+        std::string line = QuestionLine(numbers[slot.StartCol][slot.StartRow], entry);
+        if (slot.Direction == Horizontal) {
+            result.QuestionList.insert(result.QuestionList.begin() + 1, std::move(line));
+            ++result.HorizontalQuestionCount;
+        } else {
+            result.QuestionList.push_back(std::move(line));
+        }
+        if (entry) {
+            std::string answer(AnswerOf(*entry));
+            if (mode == ScanMode::Literal) literalBase[found] = "#";
+            else groups[len]->MarkUsed(found - group.Start);
+            ++result.FilledCount;
+            PlaceWord(board, slot, answer);
+        }
+        if (progress) progress(result.FilledCount, board.SlotCount);
+    }
+    const size_t h = result.HorizontalQuestionCount;
+    SortQuestionBlock(result.QuestionList, 1, h + 1);
+    SortQuestionBlock(result.QuestionList, h + 4, result.QuestionList.size());
+    result.Percent = FillPercent(result.FilledCount, board.SlotCount);
+    return result;
+}
+
+}  // namespace core

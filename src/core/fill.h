@@ -1,0 +1,73 @@
+// Filling a template: slot by slot in SlotList order, a random start in the
+// slot's length group, the first answer in cyclic order that agrees with the
+// board and keeps the hard letters out of shared and start cells.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/board.h"
+#include "core/section.h"
+
+namespace core {
+
+// A uniform integer in [0, n) for n > 0.
+using RandomSource = std::function<uint32_t(uint32_t n)>;
+
+// The program's generator: seeded from the clock in the window, from a given
+// seed in tests and the command line.
+class SeededRandom {
+public:
+    explicit SeededRandom(uint64_t seed) : engine_(seed) {}
+    uint32_t operator()(uint32_t n) { return std::uniform_int_distribution<uint32_t>(0, n - 1)(engine_); }
+
+private:
+    std::mt19937_64 engine_;
+};
+
+// Ж З Ш Щ Ь Ю Я: letters that may stand only in a cell of one word that does not start it.
+bool IsHardLetter(char c);
+
+bool CheckCrossLetters(const Board& board, const SlotRecord& slot, std::string_view answer);
+void PlaceWord(Board& board, const SlotRecord& slot, std::string_view answer);
+
+// "7. *question*" or, for a slot nothing fitted, "7. *???*".
+std::string QuestionLine(int number, const std::string* entry);
+
+// Stable ascending order of lines[first .. end-1] by the number before the first '.'.
+void SortQuestionBlock(std::vector<std::string>& lines, size_t first, size_t end);
+
+// filled / slots * 100 rounded to the nearest integer, a half to the even
+// neighbour; 0 for a template without slots.
+int FillPercent(int filled, int slots);
+
+// The four lines of the question header (Def.txt): read as a text box loads
+// it, then cut or padded with empty lines to exactly four.
+std::vector<std::string> ParseQuestionHeader(std::string_view bytes);
+std::vector<std::string> ReadQuestionHeader(const std::string& path);
+
+struct FillResult {
+    std::vector<std::string> QuestionList;  // header line, horizontal block, three header lines, vertical block
+    uint8_t HorizontalQuestionCount = 0;
+    int FilledCount = 0;
+    int SlotCount = 0;
+    int Percent = 0;
+};
+
+// How an answer is searched: Fast uses bit sets per length, position and
+// letter; Literal examines the entries one by one as the plain cyclic scan
+// does. Both find the very same answer for every slot.
+enum class ScanMode { Fast, Literal };
+
+// Called after every slot with the slots filled so far and the slot count.
+using FillProgress = std::function<void(int filled, int slotCount)>;
+
+// Fills the empty letters of the board's slots from the section. The board's
+// LetterGrid receives the answers; nothing of a window is touched.
+FillResult Fill(Board& board, const Section& section, const std::vector<std::string>& header,
+                const RandomSource& random, const FillProgress& progress = {}, ScanMode mode = ScanMode::Fast);
+
+}  // namespace core

@@ -1,0 +1,115 @@
+// Reading template files with the reader's rules and the board's limits.
+#include "core/template_file.h"
+
+#include "core/error.h"
+
+namespace core {
+
+bool IsCellCode(int32_t code) {
+    if (code == 0 || code == 1 || code == 4) return true;
+    if (code >= 22 && code <= 29) return true;
+    if (code >= 32 && code <= 39) return true;
+    if (code >= 2232 && code <= 2939) {
+        int l = (code / 100) % 10, tens = (code / 10) % 10, m = code % 10;
+        return l >= 2 && tens == 3 && m >= 2;
+    }
+    return false;
+}
+
+int HorizontalLengthOf(int32_t code) {
+    if (code >= 22 && code <= 29) return code % 10;
+    if (code >= 2232) return (code / 100) % 10;
+    return 0;
+}
+
+int VerticalLengthOf(int32_t code) {
+    if (code >= 32 && code <= 39) return code % 10;
+    if (code >= 2232) return code % 10;
+    return 0;
+}
+
+namespace {
+
+bool isBlank(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+
+// A token of decimal digits with an optional sign; nothing else.
+bool parseInteger(std::string_view token, long long& value) {
+    size_t i = 0;
+    bool negative = false;
+    if (i < token.size() && (token[i] == '+' || token[i] == '-')) negative = token[i++] == '-';
+    if (i == token.size()) return false;
+    long long v = 0;
+    for (; i < token.size(); ++i) {
+        if (token[i] < '0' || token[i] > '9') return false;
+        if (v < 1000000000LL) v = v * 10 + (token[i] - '0');  // saturates far outside any code
+    }
+    value = negative ? -v : v;
+    return true;
+}
+
+}  // namespace
+
+TemplateData ParseTemplate(std::string_view bytes, const std::string& path) {
+    const std::string where = "Файл шаблона " + path + ": ";
+    size_t pos = 0;
+    auto nextToken = [&](std::string_view& token) {
+        while (pos < bytes.size() && isBlank(bytes[pos])) ++pos;
+        if (pos >= bytes.size()) return false;
+        size_t start = pos;
+        while (pos < bytes.size() && !isBlank(bytes[pos])) ++pos;
+        token = bytes.substr(start, pos - start);
+        return true;
+    };
+    auto shown = [](std::string_view token) {
+        std::string s(token.substr(0, 20));
+        for (char& c : s)
+            if (static_cast<unsigned char>(c) >= 0x80) c = '?';
+        return s;
+    };
+
+    TemplateData t;
+    std::string_view token;
+    long long value = 0;
+    if (!nextToken(token)) throw Error(where + "файл пуст, нет числа столбцов.");
+    if (!parseInteger(token, value))
+        throw Error(where + "\"" + shown(token) + "\" не является целым числом.");
+    if (value < 1 || value > MaxSide)
+        throw Error(where + "число столбцов " + std::to_string(value) + " вне допустимых пределов 1..40.");
+    t.ColCount = static_cast<int>(value);
+    // The rest of the first line is skipped, whatever it holds.
+    while (pos < bytes.size() && bytes[pos] != '\n' && bytes[pos] != '\r') ++pos;
+    if (pos < bytes.size() && bytes[pos] == '\r') ++pos;
+    if (pos < bytes.size() && bytes[pos] == '\n') ++pos;
+
+    while (nextToken(token)) {
+        if (!parseInteger(token, value))
+            throw Error(where + "\"" + shown(token) + "\" не является целым числом.");
+        size_t k = t.Codes.size();
+        int col = static_cast<int>(k % t.ColCount) + 1, row = static_cast<int>(k / t.ColCount) + 1;
+        if (row > MaxSide) throw Error(where + "в шаблоне больше 40 строк.");
+        if (!IsCellCode(static_cast<int32_t>(value)) || value != static_cast<int32_t>(value))
+            throw Error(where + "недопустимый код клетки " + std::to_string(value) + " в столбце " +
+                        std::to_string(col) + ", строке " + std::to_string(row) + ".");
+        t.Codes.push_back(static_cast<int32_t>(value));
+    }
+    t.RowCount = static_cast<int>(t.Codes.size() / t.ColCount);
+
+    int slots = 0;
+    for (int row = 1; row <= t.RowCount; ++row) {
+        for (int col = 1; col <= t.ColCount; ++col) {
+            int32_t code = t.Codes[(row - 1) * t.ColCount + (col - 1)];
+            int h = HorizontalLengthOf(code), v = VerticalLengthOf(code);
+            auto at = " в столбце " + std::to_string(col) + ", строке " + std::to_string(row);
+            if (h && col + h - 1 > t.ColCount)
+                throw Error(where + "горизонтальное слово" + at + " выходит за последний столбец шаблона.");
+            if (v && row + v - 1 > t.RowCount)
+                throw Error(where + "вертикальное слово" + at + " выходит за последнюю строку шаблона.");
+            slots += (h ? 1 : 0) + (v ? 1 : 0);
+        }
+    }
+    if (slots > MaxSlots)
+        throw Error(where + "в шаблоне " + std::to_string(slots) + " слов, допускается не больше 254.");
+    return t;
+}
+
+}  // namespace core
