@@ -1,0 +1,80 @@
+// The real dialogs: Qt message boxes with Russian captions and buttons, and
+// Qt's file and font dialogs.
+#include "Dialogs.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMessageBox>
+#include <exception>
+
+#include "core/cp1251.h"
+#include "core/error.h"
+
+namespace {
+
+QString captionOf(Dialogs::Kind kind) {
+    switch (kind) {
+        case Dialogs::Kind::Error: return QStringLiteral("Ошибка");
+        case Dialogs::Kind::Warning: return QStringLiteral("Предупреждение");
+        case Dialogs::Kind::Information: return QStringLiteral("Информация");
+        case Dialogs::Kind::Confirmation: return QStringLiteral("Подтверждение");
+    }
+    return {};
+}
+
+QMessageBox::Icon iconOf(Dialogs::Kind kind) {
+    switch (kind) {
+        case Dialogs::Kind::Error: return QMessageBox::Critical;
+        case Dialogs::Kind::Warning: return QMessageBox::Warning;
+        case Dialogs::Kind::Information: return QMessageBox::Information;
+        case Dialogs::Kind::Confirmation: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+bool QtDialogs::AskYesNo(QWidget* parent, Kind kind, const QString& text) {
+    QMessageBox box(iconOf(kind), captionOf(kind), text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void QtDialogs::ShowMessage(QWidget* parent, Kind kind, const QString& text) {
+    QMessageBox box(iconOf(kind), captionOf(kind), text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+std::optional<QString> QtDialogs::OpenFile(QWidget* parent, const QString& folder, const QString& filter) {
+    QString name = QFileDialog::getOpenFileName(parent, QStringLiteral("Открыть"), folder, filter);
+    if (name.isEmpty()) return std::nullopt;
+    return name;
+}
+
+std::optional<QString> QtDialogs::SaveFile(QWidget* parent, const QString& folder, const QString& filter) {
+    QString name = QFileDialog::getSaveFileName(parent, QStringLiteral("Сохранить"), folder, filter, nullptr,
+                                                QFileDialog::DontConfirmOverwrite);
+    if (name.isEmpty()) return std::nullopt;
+    return name;
+}
+
+std::optional<Dialogs::FontChoice> QtDialogs::ChooseFont(QWidget* parent, const FontChoice& current) {
+    bool ok = false;
+    QFont font = QFontDialog::getFont(&ok, current.font, parent, QStringLiteral("Шрифт"));
+    if (!ok) return std::nullopt;
+    QColor color = QColorDialog::getColor(current.color, parent, QStringLiteral("Цвет шрифта"));
+    return FontChoice{font, color.isValid() ? color : current.color};
+}
+
+void RunCommand(QWidget* parent, Dialogs& dialogs, const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const std::exception& e) {
+        dialogs.ShowMessage(parent, Dialogs::Kind::Error, QString::fromUtf8(e.what()));
+    }
+}
+
+QString FromCp1251(const std::string& bytes) { return QString::fromUtf8(cp1251::toUtf8(bytes)); }
+
+std::string ToCp1251(const QString& text) { return cp1251::fromUtf8(text.toUtf8().toStdString()); }

@@ -1,0 +1,52 @@
+// Every question, message and file or font choice of the windows goes through
+// this interface: the program answers with Qt's dialogs, tests with a script.
+#pragma once
+#include <QFont>
+#include <QColor>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+class Dialogs {
+public:
+    enum class Kind { Error, Warning, Information, Confirmation };
+
+    struct FontChoice {
+        QFont font;
+        QColor color;
+    };
+
+    virtual ~Dialogs() = default;
+
+    // A box with Yes and No; true for Yes.
+    virtual bool AskYesNo(QWidget* parent, Kind kind, const QString& text) = 0;
+    // A box with OK.
+    virtual void ShowMessage(QWidget* parent, Kind kind, const QString& text) = 0;
+    // An existing file to open; nothing when cancelled. `filter` in Qt form ("Файлы шаблонов (*.shab)").
+    virtual std::optional<QString> OpenFile(QWidget* parent, const QString& folder, const QString& filter) = 0;
+    // A name to save under (the file may not exist yet); nothing when cancelled.
+    virtual std::optional<QString> SaveFile(QWidget* parent, const QString& folder, const QString& filter) = 0;
+    // A font and colour, preset with the current ones; nothing when cancelled.
+    virtual std::optional<FontChoice> ChooseFont(QWidget* parent, const FontChoice& current) = 0;
+};
+
+// Qt's own message boxes and file and font dialogs.
+class QtDialogs : public Dialogs {
+public:
+    bool AskYesNo(QWidget* parent, Kind kind, const QString& text) override;
+    void ShowMessage(QWidget* parent, Kind kind, const QString& text) override;
+    std::optional<QString> OpenFile(QWidget* parent, const QString& folder, const QString& filter) override;
+    std::optional<QString> SaveFile(QWidget* parent, const QString& folder, const QString& filter) override;
+    std::optional<FontChoice> ChooseFont(QWidget* parent, const FontChoice& current) override;
+};
+
+// Runs one command handler: a core::Error (or any std::exception) stops the
+// command and is shown as an error box, the program's standard error report.
+void RunCommand(QWidget* parent, Dialogs& dialogs, const std::function<void()>& command);
+
+// CP1251 bytes of the core to text of the windows, and back (refusing text
+// that has no CP1251 form with core::Error).
+QString FromCp1251(const std::string& bytes);
+std::string ToCp1251(const QString& text);

@@ -1,0 +1,2 @@
+// (FakeDialogs is header-only; this file keeps the helper list non-empty.)
+#include "FakeDialogs.h"

@@ -1,0 +1,74 @@
+// A scripted stand-in for the dialogs: answers are queued by the test, every
+// question and message is recorded with its exact text.
+#pragma once
+#include <QStringList>
+#include <deque>
+
+#include "Dialogs.h"
+
+class FakeDialogs : public Dialogs {
+public:
+    struct Asked {
+        Kind kind;
+        QString text;
+        bool yesNo;  // true for a Yes/No question, false for an OK message
+    };
+
+    // Answers for the next questions, files and fonts, in order. A question
+    // without a scripted answer fails the test (QFAIL-like: recorded in `unexpected`).
+    std::deque<bool> yesNoAnswers;
+    std::deque<std::optional<QString>> fileAnswers;  // for OpenFile and SaveFile alike
+    std::deque<std::optional<FontChoice>> fontAnswers;
+
+    std::vector<Asked> asked;         // every box shown, in order
+    QStringList fileRequests;         // "open:<folder>|<filter>" or "save:<folder>|<filter>"
+    QStringList unexpected;           // what was asked without a scripted answer
+
+    bool AskYesNo(QWidget*, Kind kind, const QString& text) override {
+        asked.push_back({kind, text, true});
+        if (yesNoAnswers.empty()) {
+            unexpected << "question: " + text;
+            return false;
+        }
+        bool a = yesNoAnswers.front();
+        yesNoAnswers.pop_front();
+        return a;
+    }
+    void ShowMessage(QWidget*, Kind kind, const QString& text) override { asked.push_back({kind, text, false}); }
+    std::optional<QString> OpenFile(QWidget*, const QString& folder, const QString& filter) override {
+        fileRequests << "open:" + folder + "|" + filter;
+        return nextFile();
+    }
+    std::optional<QString> SaveFile(QWidget*, const QString& folder, const QString& filter) override {
+        fileRequests << "save:" + folder + "|" + filter;
+        return nextFile();
+    }
+    std::optional<FontChoice> ChooseFont(QWidget*, const FontChoice&) override {
+        if (fontAnswers.empty()) {
+            unexpected << "font";
+            return std::nullopt;
+        }
+        auto a = fontAnswers.front();
+        fontAnswers.pop_front();
+        return a;
+    }
+
+    // Texts of all boxes shown so far, and forget them.
+    QStringList TakeTexts() {
+        QStringList t;
+        for (const auto& a : asked) t << a.text;
+        asked.clear();
+        return t;
+    }
+
+private:
+    std::optional<QString> nextFile() {
+        if (fileAnswers.empty()) {
+            unexpected << "file";
+            return std::nullopt;
+        }
+        auto a = fileAnswers.front();
+        fileAnswers.pop_front();
+        return a;
+    }
+};
