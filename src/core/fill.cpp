@@ -63,83 +63,90 @@ bool fitsLetters(const Board& board, const SlotRecord& slot, std::string_view an
 }
 
 // Bit sets of one length group, bit i standing for word line Start + i.
-class GroupIndex {
-public:
-    GroupIndex(const Section& section, int length) : length_(length) {
-        const auto& e = section.Index[length];
-        start_ = e.Start;
-        count_ = e.Count;
-        words_ = (count_ + 63) / 64;
-        unused_.assign(words_, 0);
-        letterSet_.fill({});
-        for (auto& perLetter : letterSet_) perLetter.fill(-1);
-        for (auto& h : hard_) h.assign(words_, 0);
-        for (int i = 0; i < count_; ++i) {
-            std::string_view answer = AnswerOf(section.WordBase[start_ + i]);
-            if (answer.size() != static_cast<size_t>(length)) continue;  // never fits
-            set(unused_, i);
-            for (int p = 0; p < length; ++p) {
-                auto b = static_cast<unsigned char>(answer[p]);
-                int& slot = letterSet_[p][b];
-                if (slot < 0) {
-                    slot = static_cast<int>(sets_.size());
-                    sets_.emplace_back(words_, 0);
-                }
-                set(sets_[slot], i);
-                if (IsHardLetter(answer[p])) set(hard_[p], i);
-            }
-        }
-    }
+struct GroupBits {
+    int32_t start = 0, count = 0;
+    int words = 0;
+    std::vector<uint64_t> fits;                          // answer has exactly the group's length
+    std::array<std::array<int, 256>, 9> letterSet{};     // index into sets, -1 when no answer has it there
+    std::vector<std::vector<uint64_t>> sets;
+    std::array<std::vector<uint64_t>, 9> hard;           // a hard letter at this position
 
-    // First candidate at or after `from` (relative to Start), wrapping around; -1 if none.
-    int Find(const Board& board, const SlotRecord& slot, int from) const {
-        std::array<const uint64_t*, 9> must{};
-        std::array<const uint64_t*, 9> mustNot{};
-        int nMust = 0, nMustNot = 0;
-        auto cells = Board::SlotCells(slot);
-        for (int p = 0; p < length_; ++p) {
-            auto [c, r] = cells[p];
-            char x = board.LetterGrid[c][r];
-            if (x != NoCell && x != EmptyCell) {
-                int s = letterSet_[p][static_cast<unsigned char>(x)];
-                if (s < 0) return -1;
-                must[nMust++] = sets_[s].data();
-            }
-            if (board.CodeGrid[c][r] != 1) mustNot[nMustNot++] = hard_[p].data();
-        }
-        auto word = [&](int w) {
-            uint64_t v = unused_[w];
-            for (int i = 0; i < nMust && v; ++i) v &= must[i][w];
-            for (int i = 0; i < nMustNot && v; ++i) v &= ~mustNot[i][w];
-            return v;
-        };
-        int w0 = from / 64;
-        uint64_t first = word(w0) & (~uint64_t{0} << (from % 64));
-        if (first) return w0 * 64 + std::countr_zero(first);
-        for (int w = w0 + 1; w < words_; ++w)
-            if (uint64_t v = word(w)) return w * 64 + std::countr_zero(v);
-        for (int w = 0; w <= w0; ++w) {
-            uint64_t v = word(w);
-            if (w == w0) v &= (from % 64) ? ~(~uint64_t{0} << (from % 64)) : 0;
-            if (v) return w * 64 + std::countr_zero(v);
-        }
-        return -1;
-    }
-
-    void MarkUsed(int i) { unused_[i / 64] &= ~(uint64_t{1} << (i % 64)); }
-    int32_t Start() const { return start_; }
-
-private:
     static void set(std::vector<uint64_t>& bits, int i) { bits[i / 64] |= uint64_t{1} << (i % 64); }
 
-    int length_;
-    int32_t start_ = 0, count_ = 0;
-    int words_ = 0;
-    std::vector<uint64_t> unused_;
-    std::array<std::array<int, 256>, 9> letterSet_;
-    std::vector<std::vector<uint64_t>> sets_;
-    std::array<std::vector<uint64_t>, 9> hard_;
+    GroupBits(const Section& section, int length) {
+        const auto& e = section.Index[length];
+        start = e.Start;
+        count = e.Count;
+        words = (count + 63) / 64;
+        fits.assign(words, 0);
+        for (auto& perLetter : letterSet) perLetter.fill(-1);
+        for (int p = 0; p < length; ++p) hard[p].assign(words, 0);
+        for (int i = 0; i < count; ++i) {
+            std::string_view answer = AnswerOf(section.WordBase[start + i]);
+            if (answer.size() != static_cast<size_t>(length)) continue;  // never fits
+            set(fits, i);
+            for (int p = 0; p < length; ++p) {
+                int& slot = letterSet[p][static_cast<unsigned char>(answer[p])];
+                if (slot < 0) {
+                    slot = static_cast<int>(sets.size());
+                    sets.emplace_back(words, 0);
+                }
+                set(sets[slot], i);
+                if (IsHardLetter(answer[p])) set(hard[p], i);
+            }
+        }
+    }
 };
+
+}  // namespace
+
+struct ScanIndex::Groups {
+    std::array<std::unique_ptr<GroupBits>, MaxAnswerLength + 1> byLength;
+};
+
+ScanIndex::ScanIndex(const Section& section) : groups_(std::make_unique<Groups>()) {
+    for (int l = MinAnswerLength; l <= MaxAnswerLength; ++l)
+        if (section.Index[l].Count > 0) groups_->byLength[l] = std::make_unique<GroupBits>(section, l);
+}
+ScanIndex::~ScanIndex() = default;
+
+namespace {
+
+// First candidate of the slot at or after `from` (relative to the group's
+// start), wrapping around to the group's beginning; -1 if none.
+int FindCandidate(const GroupBits& g, const std::vector<uint64_t>& unused, const Board& board,
+                  const SlotRecord& slot, int from) {
+    std::array<const uint64_t*, 9> must{};
+    std::array<const uint64_t*, 9> mustNot{};
+    int nMust = 0, nMustNot = 0;
+    auto cells = Board::SlotCells(slot);
+    for (int p = 0; p < slot.Length; ++p) {
+        auto [c, r] = cells[p];
+        char x = board.LetterGrid[c][r];
+        if (x != NoCell && x != EmptyCell) {
+            int s = g.letterSet[p][static_cast<unsigned char>(x)];
+            if (s < 0) return -1;
+            must[nMust++] = g.sets[s].data();
+        }
+        if (board.CodeGrid[c][r] != 1) mustNot[nMustNot++] = g.hard[p].data();
+    }
+    auto word = [&](int w) {
+        uint64_t v = unused[w];
+        for (int i = 0; i < nMust && v; ++i) v &= must[i][w];
+        for (int i = 0; i < nMustNot && v; ++i) v &= ~mustNot[i][w];
+        return v;
+    };
+    const int w0 = from / 64, bit = from % 64;
+    if (uint64_t v = word(w0) & (~uint64_t{0} << bit)) return w0 * 64 + std::countr_zero(v);
+    for (int w = w0 + 1; w < g.words; ++w)
+        if (uint64_t v = word(w)) return w * 64 + std::countr_zero(v);
+    for (int w = 0; w < w0; ++w)
+        if (uint64_t v = word(w)) return w * 64 + std::countr_zero(v);
+    if (bit) {
+        if (uint64_t v = word(w0) & ~(~uint64_t{0} << bit)) return w0 * 64 + std::countr_zero(v);
+    }
+    return -1;
+}
 
 }  // namespace
 
@@ -169,7 +176,7 @@ std::vector<std::string> ReadQuestionHeader(const std::string& path) {
 }
 
 FillResult Fill(Board& board, const Section& section, const std::vector<std::string>& header,
-                const RandomSource& random, const FillProgress& progress, ScanMode mode) {
+                const RandomSource& random, const FillProgress& progress, ScanMode mode, const ScanIndex* prebuilt) {
     FillResult result;
     result.QuestionList = header;
     result.SlotCount = board.SlotCount;
@@ -177,9 +184,17 @@ FillResult Fill(Board& board, const Section& section, const std::vector<std::str
     const LengthIndex& index = section.Index;
     const auto n = static_cast<int32_t>(section.WordBase.size());
 
-    std::array<std::unique_ptr<GroupIndex>, MaxAnswerLength + 1> groups;
+    std::unique_ptr<ScanIndex> own;
+    const ScanIndex* scan = prebuilt;
+    std::array<std::vector<uint64_t>, MaxAnswerLength + 1> unused;  // per length: answers not used yet
     std::vector<std::string> literalBase;
-    if (mode == ScanMode::Literal) literalBase = section.WordBase;
+    if (mode == ScanMode::Literal) {
+        literalBase = section.WordBase;
+    } else {
+        if (!scan) scan = (own = std::make_unique<ScanIndex>(section)).get();
+        for (int l = MinAnswerLength; l <= MaxAnswerLength; ++l)
+            if (const auto& g = scan->groups_->byLength[l]) unused[l] = g->fits;
+    }
 
     for (int k = 1; k <= board.SlotCount; ++k) {
         const SlotRecord& slot = board.SlotList[k];
@@ -198,8 +213,7 @@ FillResult Fill(Board& board, const Section& section, const std::vector<std::str
                     }
                 }
             } else {
-                if (!groups[len]) groups[len] = std::make_unique<GroupIndex>(section, len);
-                int rel = groups[len]->Find(board, slot, e - group.Start);
+                int rel = FindCandidate(*scan->groups_->byLength[len], unused[len], board, slot, e - group.Start);
                 if (rel >= 0) found = group.Start + rel;
             }
         }
@@ -214,7 +228,7 @@ FillResult Fill(Board& board, const Section& section, const std::vector<std::str
         if (entry) {
             std::string answer(AnswerOf(*entry));
             if (mode == ScanMode::Literal) literalBase[found] = "#";
-            else groups[len]->MarkUsed(found - group.Start);
+            else unused[len][(found - group.Start) / 64] &= ~(uint64_t{1} << ((found - group.Start) % 64));
             ++result.FilledCount;
             PlaceWord(board, slot, answer);
         }

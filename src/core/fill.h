@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
@@ -62,12 +63,29 @@ struct FillResult {
 // does. Both find the very same answer for every slot.
 enum class ScanMode { Fast, Literal };
 
+// The bit sets of the fast scan for one section: built once per section read
+// and reused by every fill from it. Fill builds one itself when given none.
+class ScanIndex {
+public:
+    explicit ScanIndex(const Section& section);
+    ~ScanIndex();
+    ScanIndex(const ScanIndex&) = delete;
+    ScanIndex& operator=(const ScanIndex&) = delete;
+
+private:
+    friend FillResult Fill(Board&, const Section&, const std::vector<std::string>&, const RandomSource&,
+                           const std::function<void(int, int)>&, ScanMode, const ScanIndex*);
+    struct Groups;
+    std::unique_ptr<Groups> groups_;
+};
+
 // Called after every slot with the slots filled so far and the slot count.
 using FillProgress = std::function<void(int filled, int slotCount)>;
 
 // Fills the empty letters of the board's slots from the section. The board's
 // LetterGrid receives the answers; nothing of a window is touched.
 FillResult Fill(Board& board, const Section& section, const std::vector<std::string>& header,
-                const RandomSource& random, const FillProgress& progress = {}, ScanMode mode = ScanMode::Fast);
+                const RandomSource& random, const FillProgress& progress = {}, ScanMode mode = ScanMode::Fast,
+                const ScanIndex* index = nullptr);
 
 }  // namespace core

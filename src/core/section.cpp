@@ -139,7 +139,7 @@ Section ParseSection(std::string_view bytes, const std::string& path) {
         throw Error(where + "указано " + std::to_string(n) + " слов, а строк со словами " +
                     std::to_string(available) + ".");
     if (n > 0 && !lines[2].empty()) throw Error(where + "третья строка должна быть пустой.");
-    s.WordBase.assign(lines.begin() + 3, lines.end());
+    if (lines.size() > 3) s.WordBase.assign(lines.begin() + 3, lines.end());
     for (int l = MinAnswerLength; l <= MaxAnswerLength; ++l) {
         for (int32_t i = s.Index[l].Start; i < s.Index[l].Start + s.Index[l].Count; ++i) {
             if (AnswerOf(s.WordBase[i]).size() != static_cast<size_t>(l))

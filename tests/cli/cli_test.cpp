@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+#include "cli/commands.h"
+#include "core/board.h"
+#include "core/cp1251.h"
+#include "core/files.h"
+#include "core/section.h"
+
+namespace {
+
+struct Result {
+    int status;
+    std::string out, err;
+};
+
+Result RunCli(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    int status = cli::Run(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::string Data(const std::string& rel) { return std::string(TAVRIMO_DATA) + "/" + rel; }
+
+std::string TempFile(const std::string& name, const std::string& bytes) {
+    auto p = std::filesystem::temp_directory_path() / ("tavrimo-cli-" + std::to_string(::getpid()) + "-" + name);
+    core::WriteFileAtomic(p.string(), bytes);
+    return p.string();
+}
+
+std::vector<std::string> Lines(const std::string& s) {
+    std::vector<std::string> v;
+    std::istringstream in(s);
+    for (std::string l; std::getline(in, l);) v.push_back(l);
+    return v;
+}
+
+}  // namespace
+
+TEST(Cli, SlotsOfTheFormatExample) {
+    Result r = RunCli({"slots", Data("Templates/Example.shab")});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "3 2\n1 1 3 2 1\n1 1 2 3 1\n");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(Cli, FillWithASeedIsRepeatableAndWellFormed) {
+    const std::string shab = Data("Templates/Small.shab");
+    Result a = RunCli({"fill", shab, "--seed", "42"});
+    Result b = RunCli({"fill", shab, "--seed", "42", "--section-name", "General", "--def", Data("Def.txt")});
+    ASSERT_EQ(a.status, 0) << a.err;
+    EXPECT_EQ(a.out, b.out);
+
+    core::Board board;
+    board.ReadTemplate(shab);
+    board.DeriveSlots();
+    auto lines = Lines(a.out);
+    ASSERT_GE(lines.size(), size_t(board.RowCount) + 4);
+    // The grid: '#' no cell, '.' empty letter cell, else a letter; one line per row.
+    for (int r = 1; r <= board.RowCount; ++r) {
+        std::string row = cp1251::fromUtf8(lines[r - 1]);
+        ASSERT_EQ(row.size(), board.ColCount);
+        for (int c = 1; c <= board.ColCount; ++c)
+            EXPECT_EQ(row[c - 1] == '#', board.CodeGrid[c][r] == 0) << r << "," << c;
+    }
+    EXPECT_EQ(lines[board.RowCount], "");
+    // Question text: the header's first line, then numbered lines; last line the share.
+    auto header = core::SplitLines(core::ReadFileBytes(Data("Def.txt")));
+    EXPECT_EQ(cp1251::fromUtf8(lines[board.RowCount + 1]), header[0]);
+    EXPECT_EQ(lines[lines.size() - 2], "");
+    const std::string& last = lines.back();
+    EXPECT_EQ(last.rfind("filled ", 0), 0u) << last;
+    EXPECT_NE(last.find(" of " + std::to_string(board.SlotCount) + " slots, "), std::string::npos) << last;
+    EXPECT_EQ(last.back(), '%');
+}
+
+TEST(Cli, UnfilledSlotsReadNumberAndPlaceholder) {
+    // A section without 5-letter answers: every slot of Small gets "N. *???*".
+    std::string empty = TempFile("empty.bs", "0\r\na0\tb0\tc0\td0\te0\tf0\tg0\th0");
+    Result r = RunCli({"fill", Data("Templates/Small.shab"), "--section", empty, "--seed", "1"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\n1. *???*\n"), std::string::npos);
+    EXPECT_NE(r.out.find("filled 0 of "), std::string::npos);
+    EXPECT_NE(r.out.find(" slots, 0%"), std::string::npos);
+}
+
+TEST(Cli, RefusedInputGivesStatusOneAndTheMessage) {
+    std::string bad = TempFile("bad.shab", "3\r\n30\t1\t1\t");
+    std::string broken = TempFile("broken.bs", "5\r\na1\tb0\tc0\td0\te0\tf0\tg0\th0\r\n\r\nAA\t\tq");
+    struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"slots", bad}, bad},
+        {{"slots", "/nonexistent/x.shab"}, "/nonexistent/x.shab"},
+        {{"fill", bad, "--seed", "1"}, bad},
+        {{"fill", Data("Templates/Small.shab"), "--section", "/nonexistent/G.bs"}, "Не обнаружен файл /nonexistent/G.bs текущего раздела данных!"},
+        {{"fill", Data("Templates/Small.shab"), "--section", broken}, broken},
+        {{"fill", Data("Templates/Small.shab"), "--def", "/nonexistent/Def.txt"}, "/nonexistent/Def.txt"},
+    };
+    for (const auto& c : cases) {
+        Result r = RunCli(c.args);
+        EXPECT_EQ(r.status, 1) << c.args[1];
+        EXPECT_EQ(r.out, "") << c.args[1];
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
+TEST(Cli, BadUsageGivesStatusTwoAndUsage) {
+    for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
+             {}, {"fly"}, {"slots"}, {"fill"}, {"fill", "x", "--seed"}, {"fill", "x", "--seed", "abc"},
+             {"fill", "x", "--section-name", "Nope"}, {"fill", "x", "--colour", "red"}}) {
+        Result r = RunCli(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find("usage:"), std::string::npos);
+    }
+}
+
+TEST(Cli, TheProgramExitsWithTheStatus) {
+    std::string cmd = std::string(TAVRIMO_BIN) + "/tavrimo-cli slots /nonexistent.shab 2>/dev/null";
+    int raw = std::system(cmd.c_str());
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    raw = std::system((std::string(TAVRIMO_BIN) + "/tavrimo-cli 2>/dev/null").c_str());
+    EXPECT_EQ(WEXITSTATUS(raw), 2);
+}
