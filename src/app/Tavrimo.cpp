@@ -1,0 +1,587 @@
+// The main window: its layout, menus and tool bar, the start-up, the command
+// states, opening a template, New, closing, the section menu and the small
+// formatting and help commands.
+#include "Tavrimo.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QThread>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVariantAnimation>
+
+#include "AboutProgram.h"
+#include "core/error.h"
+#include "core/files.h"
+#include "core/section.h"
+#include "platform/Platform.h"
+
+static void InitTavrimoResources() { Q_INIT_RESOURCE(tavrimo); }
+
+namespace {
+
+const QColor SkyBlue(166, 202, 240);
+const QString TemplateFilter = QStringLiteral("Файлы шаблонов (*.shab)");
+
+}  // namespace
+
+TForm1::TForm1(Dialogs& dialogs_, const QString& programFolder, QWidget* parent)
+    : QMainWindow(parent), ProgramFolder(programFolder), dialogs(dialogs_) {
+    InitTavrimoResources();
+    if (!ProgramFolder.endsWith('/')) ProgramFolder += '/';
+    setObjectName("Form1");
+    setWindowTitle(QStringLiteral("Tavrimo"));
+    setWindowIcon(QIcon(":/icons/tavrimo.svg"));
+    setFont(QFont("MS Sans Serif", 8));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, SkyBlue);
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    CreateActions();
+    CreateMenus();
+    CreateToolBar();
+
+    ScrollBox = new QScrollArea;
+    ScrollBox->setObjectName("ScrollBox");
+    ScrollBox->setWidgetResizable(false);
+    ScrollBox->setFrameShape(QFrame::StyledPanel);
+    BoardArea = new QWidget;
+    BoardArea->setObjectName("BoardArea");
+    BoardArea->resize(0, 0);
+    BoardArea->setFont(QFont("Times New Roman", 10, QFont::Bold));
+    ScrollBox->setWidget(BoardArea);
+    QPalette boardPal = ScrollBox->palette();
+    boardPal.setColor(QPalette::Window, SkyBlue);
+    ScrollBox->setPalette(boardPal);
+    ScrollBox->viewport()->setPalette(boardPal);
+    ScrollBox->viewport()->setAutoFillBackground(true);
+    BoardArea->setPalette(boardPal);
+    ScrollBox->setMinimumWidth(100);
+    ScrollBox->installEventFilter(this);
+
+    Question = new QTextEdit;
+    Question->setObjectName("Question");
+    Question->setReadOnly(true);
+    Question->setAcceptDrops(false);
+    Question->setLineWrapMode(QTextEdit::NoWrap);
+    Question->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Question->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont questionFont("Times New Roman");
+    questionFont.setPixelSize(16);
+    questionFont.setBold(true);
+    questionFont.setItalic(true);
+    Question->setFont(questionFont);
+    QPalette qpal = Question->palette();
+    qpal.setColor(QPalette::Text, QColor(0, 0, 128));
+    Question->setPalette(qpal);
+    Question->setMinimumWidth(100);
+
+    Splitter1 = new QSplitter(Qt::Horizontal);
+    Splitter1->setObjectName("Splitter1");
+    Splitter1->setHandleWidth(5);
+    Splitter1->setChildrenCollapsible(false);
+    Splitter1->addWidget(ScrollBox);
+    Splitter1->addWidget(Question);
+    Splitter1->setStretchFactor(0, 0);
+    Splitter1->setStretchFactor(1, 1);
+    setCentralWidget(Splitter1);
+
+    CreateStatusBar();
+
+    TimerForPrBar = new QTimer(this);
+    TimerForPrBar->setObjectName("TimerForPrBar");
+    TimerForPrBar->setInterval(100);
+    connect(TimerForPrBar, &QTimer::timeout, this, &TForm1::TimerForPrBarTimer);
+    tmTestGame = new QTimer(this);
+    tmTestGame->setObjectName("tmTestGame");
+    tmTestGame->setInterval(5000);
+
+    About = new TAbout(this);
+
+    int menuHeight = menuBar()->sizeHint().height();
+    resize(772, 439 + menuHeight);
+    Splitter1->setSizes({600, 772 - 600 - 5});
+
+    // Window creation: the file association and drops belong to the shell
+    // integration; the state starts empty.
+    GamePath.clear();
+    ImportedProjectPath.clear();
+    CommandLineFile.clear();
+    SuppressReveal = false;
+    ApplyCommandEvent(core::CommandEvent::ProgramStart);
+}
+
+TForm1::~TForm1() {
+    if (fillThread_) {
+        fillThread_->wait();
+        delete fillThread_;
+        fillThread_ = nullptr;
+    }
+    ClearBoard();
+}
+
+// --- layout ---------------------------------------------------------------------
+
+void TForm1::CreateActions() {
+    auto make = [this](const char* name, const QString& text, const QKeySequence& keys = {}) {
+        auto* a = new QAction(text, this);
+        a->setObjectName(name);
+        if (!keys.isEmpty()) a->setShortcut(keys);
+        return a;
+    };
+    New = make("New", QStringLiteral("Очистить"), QKeySequence("Ctrl+N"));
+    New->setToolTip(QStringLiteral("Очистить текущую форму шаблона"));
+    New->setIcon(QIcon(":/icons/new.svg"));
+    Open = make("Open", QStringLiteral("Открыть"), QKeySequence("Ctrl+O"));
+    Open->setToolTip(QStringLiteral("Открыть шаблон"));
+    Open->setIcon(QIcon(":/icons/open.svg"));
+    Save = make("Save", QStringLiteral("Сохранить"), QKeySequence("Ctrl+S"));
+    Save->setToolTip(QStringLiteral("Сохранить в виде битовых изображений"));
+    Save->setIcon(QIcon(":/icons/save.svg"));
+    SaveAs = make("SaveAs", QStringLiteral("Сохранить как ..."), QKeySequence("Shift+Ctrl+S"));
+    miExport = make("miExport", QStringLiteral("<-- Экспорт -->"));
+    miImport = make("miImport", QStringLiteral("--> Импорт <--"));
+    miReWrite = make("miReWrite", QStringLiteral("Перезаписать"));
+    miExit = make("miExit", QStringLiteral("Выход"), QKeySequence("Alt+F4"));
+    EditRecord = make("EditRecord", QStringLiteral("Редактор записей"));
+    EditBase = make("EditBase", QStringLiteral("Редактор разделов"));
+    LeftJustify = make("LeftJustify", QStringLiteral("По левому краю"));
+    CenterJustify = make("CenterJustify", QStringLiteral("По центру"));
+    RightJustify = make("RightJustify", QStringLiteral("По правому краю"));
+    Font = make("Font", QStringLiteral("Шрифт"));
+    Build = make("Build", QStringLiteral("Заполнить шаблон"));
+    Build->setToolTip(QStringLiteral("Заполнить поля текущего шаблона"));
+    Build->setIcon(QIcon(":/icons/build.svg"));
+    TemplateBuilder = make("TemplateBuilder", QStringLiteral("Редактор шаблонов"));
+    TemplateBuilder->setToolTip(QStringLiteral("Редактор шаблонов"));
+    TemplateBuilder->setIcon(QIcon(":/icons/builder.svg"));
+    miLoadGame = make("miLoadGame", QStringLiteral("Загрузить"));
+    miTestGame = make("miTestGame", QStringLiteral("Тестирование"));
+    miSaveResult = make("miSaveResult", QStringLiteral("Сохранить результат"));
+    Help = make("Help", QStringLiteral("Помощь"));
+    AboutProgram = make("AboutProgram", QStringLiteral("О программе"));
+
+    // Commands that replace or change the board are ignored while it is busy.
+    auto board = [this](QAction* a, void (TForm1::*handler)()) {
+        connect(a, &QAction::triggered, this, [this, handler] { BoardCommand([this, handler] { (this->*handler)(); }); });
+    };
+    auto plain = [this](QAction* a, void (TForm1::*handler)()) {
+        connect(a, &QAction::triggered, this, [this, handler] { Command([this, handler] { (this->*handler)(); }); });
+    };
+    board(New, &TForm1::NewClick);
+    board(Open, &TForm1::LoadTemplateClick);
+    board(Save, &TForm1::SaveClick);
+    board(SaveAs, &TForm1::SaveAsClick);
+    board(miExport, &TForm1::miExportClick);
+    board(miImport, &TForm1::miImportClick);
+    board(miReWrite, &TForm1::miReWriteClick);
+    board(EditRecord, &TForm1::EditRecordClick);
+    board(Build, &TForm1::BuildClick);
+    board(miLoadGame, &TForm1::miLoadGameClick);
+    board(miTestGame, &TForm1::miTestGameClick);
+    board(miSaveResult, &TForm1::miSaveResultClick);
+    plain(miExit, &TForm1::miExitClick);
+    plain(EditBase, &TForm1::EditBaseClick);
+    plain(LeftJustify, &TForm1::LeftJustifyClick);
+    plain(CenterJustify, &TForm1::CenterJustifyClick);
+    plain(RightJustify, &TForm1::RightJustifyClick);
+    plain(Font, &TForm1::FontClick);
+    plain(TemplateBuilder, &TForm1::TemplateBuilderClick);
+    plain(Help, &TForm1::HelpClick);
+    plain(AboutProgram, &TForm1::AboutProgramClick);
+}
+
+void TForm1::CreateMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("Файл"));
+    file->setObjectName("FileMenu");
+    file->addAction(New);
+    file->addAction(Open);
+    file->addSeparator();
+    file->addAction(Save);
+    file->addAction(SaveAs);
+    file->addSeparator();
+    QMenu* project = file->addMenu(QStringLiteral("Проэкт"));
+    miProject = project->menuAction();
+    miProject->setObjectName("miProject");
+    project->addAction(miExport);
+    project->addSeparator();
+    project->addAction(miImport);
+    project->addAction(miReWrite);
+    file->addSeparator();
+    file->addAction(miExit);
+    file->setDefaultAction(miExit);
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("Правка"));
+    edit->setObjectName("EditMenu");
+    edit->addAction(EditRecord);
+    edit->addAction(EditBase);
+
+    QMenu* format = menuBar()->addMenu(QStringLiteral("Формат"));
+    format->setObjectName("FormatMenu");
+    QMenu* alignment = format->addMenu(QStringLiteral("Выравнивание"));
+    Alignment = alignment->menuAction();
+    Alignment->setObjectName("Alignment");
+    alignment->addAction(LeftJustify);
+    alignment->addAction(CenterJustify);
+    alignment->addAction(RightJustify);
+    format->addAction(Font);
+    format->addSeparator();
+    QMenu* fillParam = format->addMenu(QStringLiteral("Параметры заполнения"));
+    FillParam = fillParam->menuAction();
+    FillParam->setObjectName("FillParam");
+    QMenu* theme = fillParam->addMenu(QStringLiteral("Раздел"));
+    Theme = theme->menuAction();
+    Theme->setObjectName("Theme");
+    SectionItems = new QActionGroup(this);
+    SectionItems->setExclusive(true);
+    for (const core::SectionInfo& s : core::Sections) {
+        QAction* item = theme->addAction(QString::fromUtf8(s.Caption));
+        item->setObjectName(s.Name);
+        item->setCheckable(true);
+        SectionItems->addAction(item);
+    }
+    connect(SectionItems, &QActionGroup::triggered, this, [this](QAction* item) { ItemThemeClick(item); });
+
+    BuilderMenu = menuBar()->addMenu(QStringLiteral("Построитель"));
+    BuilderMenu->setObjectName("BuilderMenu");
+    BuilderMenu->addAction(Build);
+    BuilderMenu->addSeparator();
+    BuilderMenu->addAction(TemplateBuilder);
+    // Ctrl+B opens the builder menu, as its menu title's shortcut.
+    auto* builderKey = new QShortcut(QKeySequence("Ctrl+B"), this);
+    connect(builderKey, &QShortcut::activated, this,
+            [this] { menuBar()->setActiveAction(BuilderMenu->menuAction()); });
+
+    QMenu* game = menuBar()->addMenu(QStringLiteral("Игра"));
+    game->setObjectName("GameMenu");
+    game->addAction(miLoadGame);
+    game->addAction(miTestGame);
+    game->addSeparator();
+    game->addAction(miSaveResult);
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("Справка"));
+    help->setObjectName("HelpMenu");
+    help->addAction(Help);
+    help->addSeparator();
+    help->addAction(AboutProgram);
+}
+
+void TForm1::CreateToolBar() {
+    ToolBar1 = addToolBar(QStringLiteral("ToolBar1"));
+    ToolBar1->setObjectName("ToolBar1");
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    ToolBar1->setIconSize(QSize(20, 20));
+    ToolBar1->setFixedHeight(26);
+    ToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
+    ToolBar1->toggleViewAction()->setVisible(false);
+    auto add = [this](QAction* a, const char* name) {
+        ToolBar1->addAction(a);
+        ToolBar1->widgetForAction(a)->setObjectName(name);
+    };
+    add(New, "TBNew");
+    add(Open, "TBOpen");
+    add(Save, "TBSave");
+    ToolBar1->addSeparator();
+    add(TemplateBuilder, "TBBuilder");
+    ToolBar1->addSeparator();
+    add(Build, "TBBuild");
+}
+
+void TForm1::CreateStatusBar() {
+    StatusBar1 = new QStatusBar;
+    StatusBar1->setObjectName("StatusBar1");
+    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->setFixedHeight(20);
+    setStatusBar(StatusBar1);
+    const int widths[3] = {130, 120, 3};
+    int left = 0;
+    for (int i = 0; i < 3; ++i) {
+        auto* panel = new QLabel(StatusBar1);
+        panel->setObjectName(QString("StatusPanel%1").arg(i));
+        panel->setAlignment(Qt::AlignCenter);
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panel->setGeometry(left, 1, widths[i], StatusBar1->height() - 1);
+        StatusPanels[i] = panel;
+        left += widths[i];
+    }
+    StatusBar1->installEventFilter(this);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == StatusBar1 && event->type() == QEvent::Resize) {
+        for (QLabel* p : StatusPanels) p->resize(p->width(), StatusBar1->height() - 1);
+        FormCanResize();
+    } else if (watched == ScrollBox && event->type() == QEvent::Resize && CurtainPanel && !curtainAnimation_) {
+        CurtainPanel->setGeometry(0, 0, ScrollBox->width() - 4, ScrollBox->height() - 4);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// --- command states ---------------------------------------------------------------
+
+void TForm1::ApplyCommandEvent(core::CommandEvent event) {
+    core::ApplyCommandEvent(States, event, !ImportedProjectPath.isEmpty());
+    UpdateActions();
+}
+
+void TForm1::UpdateActions() {
+    New->setEnabled(States.New);
+    Save->setEnabled(States.Save);
+    SaveAs->setEnabled(States.SaveAs);
+    Build->setEnabled(States.Build);
+    EditRecord->setEnabled(States.EditRecord);
+    miExport->setEnabled(States.miExport);
+    miReWrite->setEnabled(States.miReWrite);
+    miTestGame->setEnabled(States.miTestGame);
+    miSaveResult->setEnabled(States.miSaveResult);
+}
+
+void TForm1::Command(const std::function<void()>& handler) { RunCommand(this, dialogs, handler); }
+
+void TForm1::BoardCommand(const std::function<void()>& handler) {
+    if (IsBusy()) return;
+    RunCommand(this, dialogs, handler);
+}
+
+// --- the Question memo ------------------------------------------------------------
+
+void TForm1::SetQuestionLines(const std::vector<std::string>& lines) {
+    QStringList text;
+    for (const std::string& line : lines) text << FromCp1251(line);
+    Question->setPlainText(text.join('\n'));
+    ApplyQuestionFormat();
+}
+
+std::vector<std::string> TForm1::QuestionLines() const {
+    std::vector<std::string> lines;
+    if (Question->document()->isEmpty()) return lines;
+    for (QTextBlock b = Question->document()->begin(); b.isValid(); b = b.next())
+        lines.push_back(ToCp1251(b.text()));
+    return lines;
+}
+
+void TForm1::ApplyQuestionFormat() {
+    QTextCursor cursor(Question->document());
+    cursor.select(QTextCursor::Document);
+    QTextBlockFormat format;
+    format.setAlignment(questionAlignment_);
+    cursor.mergeBlockFormat(format);
+}
+
+void TForm1::LoadTextIntoQuestion(const QString& path) {
+    SetQuestionLines(core::SplitLines(core::ReadFileBytes(path.toStdString())));
+}
+
+void TForm1::LoadQuestionHeader() { LoadTextIntoQuestion(ProgramFolder + "Def.txt"); }
+
+// --- start ------------------------------------------------------------------------
+
+void TForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    FormShow();
+}
+
+void TForm1::FormShow() {
+    platform::ActivateRussianKeyboardLayout();
+    Board.ColCount = 1;
+    Board.RowCount = 1;
+    if (!FillProgressBar) {
+        FillProgressBar = new QProgressBar(StatusBar1);
+        FillProgressBar->setObjectName("FillProgressBar");
+        FillProgressBar->setRange(0, 100);
+        FillProgressBar->setValue(0);
+        FillProgressBar->setTextVisible(false);
+        int left = 0;
+        for (QLabel* p : StatusPanels) left += p->width();
+        FillProgressBar->setGeometry(left, 2, StatusBar1->width() - left, StatusBar1->height() - 2);
+        FillProgressBar->show();
+    }
+    SectionItems->actions().first()->setChecked(true);
+    // A missing header is reported; the start goes on without it.
+    Command([this] { LoadQuestionHeader(); });
+    CheckSectionFile();
+    openFolder_ = ProgramFolder + "Templates";
+    CommandLineFile.clear();
+    if (!parameters_.isEmpty()) {
+        CommandLineFile = parameters_.join(QString());
+        BoardCommand([this] { LoadTemplateClick(); });
+        CommandLineFile.clear();
+    }
+}
+
+void TForm1::CheckSectionFile() {
+    CurrentSectionPath = ProgramFolder + "Base/General.bs";
+    QFile file(CurrentSectionPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        dialogs.ShowMessage(this, Dialogs::Kind::Error,
+                            QString::fromUtf8(core::MissingSectionMessage(CurrentSectionPath.toStdString())));
+        return;
+    }
+    file.close();
+    StatusPanels[0]->setText(SectionItems->actions().first()->text());
+}
+
+// --- open, New, leaving ------------------------------------------------------------
+
+void TForm1::LoadTemplateClick() {
+    auto ask = [this](const char* text) {
+        return dialogs.AskYesNo(this, Dialogs::Kind::Warning, QString::fromUtf8(text));
+    };
+    if (PictureUnsaved() &&
+        !ask("Шаблон не был сохранен в битовые образы.\r  Подтверждаете загрузку нового шаблона?"))
+        return;
+    if (GameUnsaved() && !ask("    Текущая игра не была сохранена.\rПодтверждаете загрузку нового шаблона?"))
+        return;
+    if (ImportUnsaved() && !ask(" Импортированный файл не был сохранен.\rПодтверждаете загрузку нового шаблона?"))
+        return;
+
+    QString file;
+    if (!CommandLineFile.isEmpty()) {
+        file = CommandLineFile;
+    } else if (!PendingTemplateFile.isEmpty()) {
+        file = PendingTemplateFile;
+    } else {
+        std::optional<QString> chosen = dialogs.OpenFile(this, openFolder_, TemplateFilter);
+        if (!chosen) return;
+        file = *chosen;
+    }
+    TemplatePath = file;
+    GamePath.clear();
+    BoardFilled = false;
+    try {
+        OpenBoard(TemplatePath, [this] {
+            Question->clear();
+            LoadQuestionHeader();
+        });
+    } catch (...) {
+        ApplyCommandEvent(core::CommandEvent::TemplateOpenFailed);
+        throw;
+    }
+    StatusPanels[1]->setText(QFileInfo(TemplatePath).fileName());
+    OutputFolder.clear();
+    ApplyCommandEvent(core::CommandEvent::TemplateOpened);
+    ImportedProjectPath.clear();
+}
+
+void TForm1::NewClick() {
+    if (PictureUnsaved() &&
+        !dialogs.AskYesNo(this, Dialogs::Kind::Warning, QStringLiteral("Все поля будут очищены. Подтверждаете?")))
+        return;
+    Board.ClearLetters();
+    for (int r = 1; r <= Board.RowCount; ++r)
+        for (int c = 1; c <= Board.ColCount; ++c)
+            if (CellPanels[c][r]) CellPanels[c][r]->setText(QString());
+    Question->clear();
+    LoadQuestionHeader();
+    OutputFolder.clear();
+    ApplyCommandEvent(core::CommandEvent::NewConfirmed);
+    BoardFilled = false;
+}
+
+void TForm1::miExitClick() {
+    if (Terminate) Terminate();
+    else QCoreApplication::exit(0);
+}
+
+bool TForm1::FormCloseQuery() {
+    if (GameUnsaved() &&
+        !dialogs.AskYesNo(this, Dialogs::Kind::Warning,
+                          QStringLiteral("Текущая игра не была сохранена!\rПодтверждаете закрытие формы?")))
+        return false;
+    if (ImportUnsaved() &&
+        !dialogs.AskYesNo(this, Dialogs::Kind::Warning,
+                          QStringLiteral("Импортированный файл не был сохранен!\r      Подтверждаете закрытие формы?")))
+        return false;
+    return true;
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (FormCloseQuery()) event->accept();
+    else event->ignore();
+}
+
+// --- sections, formatting, other windows, help ---------------------------------------
+
+void TForm1::ItemThemeClick(QAction* item) {
+    CurrentSectionPath = ProgramFolder + "Base/" + item->objectName() + ".bs";
+    StatusPanels[0]->setText(item->text());
+}
+
+void TForm1::LeftJustifyClick() {
+    questionAlignment_ = Qt::AlignLeft;
+    ApplyQuestionFormat();
+}
+
+void TForm1::CenterJustifyClick() {
+    questionAlignment_ = Qt::AlignHCenter;
+    ApplyQuestionFormat();
+}
+
+void TForm1::RightJustifyClick() {
+    questionAlignment_ = Qt::AlignRight;
+    ApplyQuestionFormat();
+}
+
+void TForm1::FontClick() {
+    Dialogs::FontChoice current{Question->font(), Question->palette().color(QPalette::Text)};
+    std::optional<Dialogs::FontChoice> chosen = dialogs.ChooseFont(this, current);
+    if (!chosen) return;
+    Question->setFont(chosen->font);
+    QPalette pal = Question->palette();
+    pal.setColor(QPalette::Text, chosen->color);
+    Question->setPalette(pal);
+}
+
+void TForm1::TemplateBuilderClick() {
+    if (templateEditor_) templateEditor_->exec();
+}
+
+void TForm1::EditBaseClick() {
+    if (sectionEditor_) sectionEditor_->exec();
+}
+
+void TForm1::AboutProgramClick() { About->exec(); }
+
+void TForm1::HelpClick() {
+    QDir::setCurrent(ProgramFolder);
+    QString help = ProgramFolder + "Help.rtf";
+    if (QFileInfo::exists(help)) platform::OpenDocument(help);
+}
+
+void TForm1::FormCanResize() {
+    if (FillProgressBar)
+        FillProgressBar->setGeometry(FillProgressBar->x(), 2, StatusBar1->width() - FillProgressBar->x(),
+                                     StatusBar1->height() - 2);
+}

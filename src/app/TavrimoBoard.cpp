@@ -1,0 +1,183 @@
+// The board view: one white panel per letter cell, a small numbered button
+// on every word start, and the curtain that hides the board while it is rebuilt.
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVariantAnimation>
+
+#include "Tavrimo.h"
+
+namespace {
+
+constexpr int CellSize = 25;
+constexpr int BoardMargin = 10;
+
+// A letter cell: white with a thin bevel, its letter in the lower part (the
+// numbered button covers the top strip of a start cell).
+class CellPanel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        QRect r = rect();
+        p.fillRect(r, Qt::white);
+        p.setPen(QColor(160, 160, 160));
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+        p.setPen(QColor(224, 224, 224));
+        p.drawRect(r.adjusted(1, 1, -2, -2));
+        p.setPen(Qt::black);
+        p.setFont(font());
+        p.drawText(r.adjusted(0, 7, 0, 0), Qt::AlignCenter, text());
+    }
+};
+
+// The question number of a start cell: flat, navy digits.
+class NumberButton : public QPushButton {
+public:
+    explicit NumberButton(QWidget* parent) : QPushButton(parent) {
+        static const QFont numberFont("Times New Roman", 8);
+        setFont(numberFont);
+        setFlat(true);
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_Hover);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        QRect r = rect();
+        if (isDown()) p.fillRect(r, QColor(200, 214, 236));
+        else if (underMouse() && isEnabled()) p.fillRect(r, QColor(230, 238, 250));
+        p.setPen(isEnabled() ? QColor(0, 0, 128) : QColor(150, 150, 170));
+        p.setFont(font());
+        p.drawText(r.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
+    }
+};
+
+const QColor DesktopColor(58, 110, 165);
+
+}  // namespace
+
+void TForm1::CoverBoard() {
+    if (curtainAnimation_) {
+        curtainAnimation_->stop();
+        delete curtainAnimation_;
+        curtainAnimation_ = nullptr;
+        --busy_;
+    }
+    if (!CurtainPanel) {
+        CurtainPanel = new QWidget(ScrollBox);
+        CurtainPanel->setObjectName("CurtainPanel");
+        CurtainPanel->setAutoFillBackground(true);
+        QPalette pal = CurtainPanel->palette();
+        pal.setColor(QPalette::Window, DesktopColor);
+        CurtainPanel->setPalette(pal);
+        CurtainPanel->setEnabled(false);
+    }
+    CurtainPanel->setGeometry(0, 0, ScrollBox->width() - 4, ScrollBox->height() - 4);
+    CurtainPanel->raise();
+    CurtainPanel->show();
+    CurtainPanel->repaint();
+}
+
+void TForm1::ClearBoard() {
+    for (int c = 0; c <= core::MaxSide; ++c) {
+        for (int r = 0; r <= core::MaxSide; ++r) {
+            delete NumberButtons[c][r];
+            NumberButtons[c][r] = nullptr;
+            delete CellPanels[c][r];
+            CellPanels[c][r] = nullptr;
+        }
+    }
+    Board.ClearBoard();
+    emit BoardViewCleared();
+}
+
+void TForm1::BuildBoardView() {
+    int number = 1;
+    for (int r = 1; r <= Board.RowCount; ++r) {
+        for (int c = 1; c <= Board.ColCount; ++c) {
+            if (Board.LetterGrid[c][r] == core::EmptyCell) {
+                auto* panel = new CellPanel(BoardArea);
+                panel->setObjectName("Panel" + QString::number(c * r) + QString::number(r));
+                panel->setGeometry(c * CellSize + BoardMargin, r * CellSize + BoardMargin, CellSize, CellSize);
+                panel->hide();
+                CellPanels[c][r] = panel;
+            }
+            if (Board.CodeGrid[c][r] > 4 && CellPanels[c][r]) {
+                auto* button = new NumberButton(CellPanels[c][r]);
+                button->setObjectName(QString("PN%1%2").arg(c, 2, 10, QChar('0')).arg(r, 2, 10, QChar('0')));
+                button->setText(QString::number(number));
+                button->setGeometry(-1, -1, CellSize - 1, 11);
+                button->setEnabled(GamePath.isEmpty());
+                connect(button, &QPushButton::clicked, this, [this, button] {
+                    if (GamePath.isEmpty() && NumberButtonClicked && !IsBusy()) NumberButtonClicked(button);
+                });
+                NumberButtons[c][r] = button;
+                ++number;
+            }
+        }
+    }
+    BoardArea->resize((Board.ColCount + 1) * CellSize + 2 * BoardMargin,
+                      (Board.RowCount + 1) * CellSize + 2 * BoardMargin);
+    if (!SuppressReveal) RevealBoard();
+}
+
+void TForm1::RevealBoard() {
+    if (CurtainPanel) CurtainPanel->raise();
+    for (int r = 1; r <= Board.RowCount; ++r)
+        for (int c = 1; c <= Board.ColCount; ++c)
+            if (CellPanels[c][r]) CellPanels[c][r]->show();
+    if (!CurtainPanel || curtainAnimation_) return;
+    if (CurtainMs <= 0) {
+        delete CurtainPanel;
+        CurtainPanel = nullptr;
+        return;
+    }
+    // The curtain slides up and uncovers the board from the bottom.
+    ++busy_;
+    curtainAnimation_ = new QVariantAnimation(this);
+    curtainAnimation_->setStartValue(CurtainPanel->height());
+    curtainAnimation_->setEndValue(0);
+    curtainAnimation_->setDuration(CurtainMs);
+    connect(curtainAnimation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& h) {
+        if (CurtainPanel) CurtainPanel->setGeometry(0, 0, ScrollBox->width() - 4, h.toInt());
+    });
+    connect(curtainAnimation_, &QVariantAnimation::finished, this, [this] {
+        delete CurtainPanel;
+        CurtainPanel = nullptr;
+        curtainAnimation_->deleteLater();
+        curtainAnimation_ = nullptr;
+        --busy_;
+    });
+    curtainAnimation_->start();
+}
+
+void TForm1::ShowLetters() {
+    for (int r = 1; r <= Board.RowCount; ++r)
+        for (int c = 1; c <= Board.ColCount; ++c)
+            if (CellPanels[c][r]) CellPanels[c][r]->setText(FromCp1251(std::string(1, Board.LetterGrid[c][r])));
+}
+
+void TForm1::OpenBoard(const QString& templatePath, const std::function<void()>& loadQuestionText) {
+    ++busy_;
+    struct Done {
+        int& busy;
+        ~Done() { --busy; }
+    } done{busy_};
+    CoverBoard();
+    ClearBoard();
+    try {
+        loadQuestionText();
+        Board.ReadTemplate(templatePath.toStdString());
+    } catch (...) {
+        RevealBoard();  // nothing to show: only the curtain goes
+        throw;
+    }
+    BuildBoardView();
+    Board.DeriveSlots();
+    Board.SortSlots();
+}

@@ -1,0 +1,94 @@
+// Filling the template from the current section: the section is read and the
+// fill runs on a worker thread over a copy of the board, so the window keeps
+// repainting; the progress timer follows it and reports the share once the
+// letters and questions are in place.
+#include <QProgressBar>
+#include <QThread>
+#include <QTimer>
+#include <chrono>
+
+#include "Tavrimo.h"
+#include "core/section.h"
+
+struct FillJob {
+    core::Board board;
+    std::string sectionPath;
+    std::string headerPath;
+    uint64_t seed = 0;
+    core::FillResult result;
+    std::string error;  // set when reading or filling failed
+};
+
+void TForm1::BuildClick() {
+    const std::string sectionPath = CurrentSectionPath.toStdString();
+    core::LengthIndex index;
+    if (!core::ReadLengthIndex(sectionPath, index)) {
+        dialogs.ShowMessage(this, Dialogs::Kind::Error, QString::fromUtf8(core::MissingSectionMessage(sectionPath)));
+        return;
+    }
+    ApplyCommandEvent(core::CommandEvent::FillStarted);
+    FillFinished = false;
+
+    auto job = std::make_shared<FillJob>();
+    job->board = Board;
+    job->sectionPath = sectionPath;
+    job->headerPath = (ProgramFolder + "Def.txt").toStdString();
+    job->seed = FillSeed ? FillSeed()
+                         : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+
+    FilledCount = 0;
+    FillSlotCount = Board.SlotCount;
+    HorizontalQuestionCount = 0;
+    if (FillProgressBar) FillProgressBar->setValue(0);
+    TimerForPrBar->start();
+    ++busy_;
+
+    fillThread_ = QThread::create([job, this] {
+        try {
+            core::Section section = core::ReadSection(job->sectionPath);
+            std::vector<std::string> header = core::ReadQuestionHeader(job->headerPath);
+            core::SeededRandom random(job->seed);
+            job->result = core::Fill(job->board, section, header, std::ref(random),
+                                     [this](int filled, int) { FilledCount = filled; });
+        } catch (const std::exception& e) {
+            job->error = e.what();
+        }
+    });
+    connect(fillThread_, &QThread::finished, this, [this, job] { EndFill(job); });
+    fillThread_->start();
+}
+
+void TForm1::EndFill(std::shared_ptr<FillJob> job) {
+    fillThread_->wait();
+    delete fillThread_;
+    fillThread_ = nullptr;
+    --busy_;
+    if (!job->error.empty()) {
+        // The fill commands stay disabled until New or the next open.
+        TimerForPrBar->stop();
+        if (FillProgressBar) FillProgressBar->setValue(0);
+        dialogs.ShowMessage(this, Dialogs::Kind::Error, QString::fromUtf8(job->error));
+        return;
+    }
+    Board.LetterGrid = job->board.LetterGrid;
+    ShowLetters();
+    HorizontalQuestionCount = job->result.HorizontalQuestionCount;
+    SetQuestionLines(job->result.QuestionList);
+    ApplyCommandEvent(core::CommandEvent::FillFinished);
+    BoardFilled = true;
+    FilledCount = job->result.FilledCount;
+    FillFinished = true;
+    emit FillApplied();
+}
+
+void TForm1::TimerForPrBarTimer() {
+    int percent = core::FillPercent(FilledCount, FillSlotCount);
+    if (FillProgressBar) FillProgressBar->setValue(percent);
+    // The share is reported once, after the fill has put everything in place.
+    if (!FillFinished) return;
+    TimerForPrBar->stop();
+    dialogs.ShowMessage(this, Dialogs::Kind::Information,
+                        QStringLiteral("Используя имеющуюся БД вопросов удалось заполнить \r                            ") +
+                            QString::number(percent) + QStringLiteral("% полей шаблона!"));
+    if (FillProgressBar) FillProgressBar->setValue(0);
+}

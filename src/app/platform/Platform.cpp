@@ -1,0 +1,20 @@
+// Linux side of the platform layer: QDesktopServices stands in for the
+// shell's "start a program with a document".
+#include "platform/Platform.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace platform {
+
+void ActivateRussianKeyboardLayout() {}
+
+std::function<void(const QString& path)> DocumentOpener = [](const QString& path) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+};
+
+void OpenDocument(const QString& path) {
+    if (DocumentOpener) DocumentOpener(path);
+}
+
+}  // namespace platform

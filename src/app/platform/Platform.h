@@ -1,0 +1,18 @@
+// What the Windows platform gave the program and Linux gives differently:
+// the keyboard layout and starting the desktop's opener for a document.
+#pragma once
+#include <QString>
+#include <functional>
+
+namespace platform {
+
+// The program asks for the Russian keyboard layout at start; on Linux the
+// layout belongs to the desktop session, so there is nothing to do.
+void ActivateRussianKeyboardLayout();
+
+// Opens a document with the desktop's default application. Tests replace
+// DocumentOpener to see what would be opened.
+extern std::function<void(const QString& path)> DocumentOpener;
+void OpenDocument(const QString& path);
+
+}  // namespace platform
