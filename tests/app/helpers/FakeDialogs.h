@@ -3,6 +3,7 @@
 #pragma once
 #include <QStringList>
 #include <deque>
+#include <functional>
 
 #include "Dialogs.h"
 
@@ -23,9 +24,12 @@ public:
     std::vector<Asked> asked;         // every box shown, in order
     QStringList fileRequests;         // "open:<folder>|<filter>" or "save:<folder>|<filter>"
     QStringList unexpected;           // what was asked without a scripted answer
+    // Called as each box is shown, so a test can look at the window at that moment.
+    std::function<void(const Asked&)> onShow;
 
     bool AskYesNo(QWidget*, Kind kind, const QString& text) override {
         asked.push_back({kind, text, true});
+        if (onShow) onShow(asked.back());
         if (yesNoAnswers.empty()) {
             unexpected << "question: " + text;
             return false;
@@ -34,7 +38,10 @@ public:
         yesNoAnswers.pop_front();
         return a;
     }
-    void ShowMessage(QWidget*, Kind kind, const QString& text) override { asked.push_back({kind, text, false}); }
+    void ShowMessage(QWidget*, Kind kind, const QString& text) override {
+        asked.push_back({kind, text, false});
+        if (onShow) onShow(asked.back());
+    }
     std::optional<QString> OpenFile(QWidget*, const QString& folder, const QString& filter) override {
         fileRequests << "open:" + folder + "|" + filter;
         return nextFile();

@@ -1,0 +1,718 @@
+// The main window driven as a user would: start, open, New, fill, the
+// confirmations, closing, command states, board view, formatting, help.
+#include <QAction>
+#include <QActionGroup>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+#include "helpers/FakeDialogs.h"
+#include "Tavrimo.h"
+#include "core/cp1251.h"
+#include "core/fill.h"
+#include "core/section.h"
+#include "platform/Platform.h"
+
+namespace {
+
+// Small templates. Small: a double start top-left, three vertical words down
+// columns 1, 3, 5 and three horizontal words along rows 1, 3, 5.
+const char* SmallShab =
+    "5\r\n2535\t1\t35\t1\t35\t\r\n1\t0\t1\t0\t1\t\r\n25\t1\t4\t1\t4\t\r\n1\t0\t1\t0\t1\t\r\n25\t1\t4\t1\t4\t";
+const char* TinyShab = "3\r\n2332\t1\t1\t\r\n1\t0\t0\t";
+
+QByteArray Cp(const QString& utf) { return QByteArray::fromStdString(cp1251::fromUtf8(utf.toStdString())); }
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// A program folder of its own per test: Def.txt, a General section, templates.
+struct ProgramDir {
+    QTemporaryDir dir;
+    QString path() const { return dir.path() + '/'; }
+
+    ProgramDir() {
+        WriteFile(path() + "Def.txt", Cp("ПО ГОРИЗОНТАЛИ:\r\n\r\n-----\r\nПО ВЕРТИКАЛИ:"));
+        std::vector<std::string> words;
+        for (const char* w : {"АБВГД\t\tпервое", "АЕЁЖИ\t\tвторое", "ДКЛМН\t\tтретье", "ДОПРС\t\tчетвёртое",
+                              "ИТУФХ\t\tпятое", "НЦЧШЩ\t\tшестое", "АРБУЗ\t\tягода", "ЛИМОН\t\tцитрус"})
+            words.push_back(cp1251::fromUtf8(w));
+        std::sort(words.begin(), words.end());
+        WriteFile(path() + "Base/General.bs", QByteArray::fromStdString(core::FormatSection(words)));
+        WriteFile(path() + "Templates/Small.shab", SmallShab);
+        WriteFile(path() + "Templates/Tiny.shab", TinyShab);
+    }
+};
+
+QStringList MemoLines(const TForm1& f) {
+    QStringList lines;
+    for (QTextBlock b = f.Question->document()->begin(); b.isValid(); b = b.next()) lines << b.text();
+    return lines;
+}
+
+const QStringList HeaderLines = {"ПО ГОРИЗОНТАЛИ:", "", "-----", "ПО ВЕРТИКАЛИ:"};
+
+QString FillMessage(int percent) {
+    return "Используя имеющуюся БД вопросов удалось заполнить \r                            " +
+           QString::number(percent) + "% полей шаблона!";
+}
+
+QList<QPushButton*> NumberButtonsOf(const TForm1& f) {
+    QList<QPushButton*> all;
+    for (QPushButton* b : f.BoardArea->findChildren<QPushButton*>())
+        if (b->objectName().startsWith("PN")) all << b;
+    return all;
+}
+
+// Each command with its tool button (when it has one) and its flag.
+struct CommandRow {
+    const char* action;
+    const char* toolButton;
+    bool core::CommandStates::*flag;
+};
+const CommandRow Commands[] = {
+    {"New", "TBNew", &core::CommandStates::New},
+    {"Save", "TBSave", &core::CommandStates::Save},
+    {"SaveAs", nullptr, &core::CommandStates::SaveAs},
+    {"Build", "TBBuild", &core::CommandStates::Build},
+    {"EditRecord", nullptr, &core::CommandStates::EditRecord},
+    {"miExport", nullptr, &core::CommandStates::miExport},
+    {"miReWrite", nullptr, &core::CommandStates::miReWrite},
+    {"miTestGame", nullptr, &core::CommandStates::miTestGame},
+    {"miSaveResult", nullptr, &core::CommandStates::miSaveResult},
+};
+
+QString EnabledFlags(TForm1& f) {
+    QString s;
+    for (const CommandRow& c : Commands) {
+        auto* a = f.findChild<QAction*>(c.action);
+        s += a && a->isEnabled() ? '1' : '0';
+    }
+    return s;
+}
+
+}  // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ProgramDir> program;
+    FakeDialogs dialogs;
+
+    std::unique_ptr<TForm1> Start(const QStringList& parameters = {}) {
+        auto f = std::make_unique<TForm1>(dialogs, program->path());
+        f->FillSeed = [] { return uint64_t{7}; };
+        f->SetCommandLine(parameters);
+        f->show();
+        return f;
+    }
+
+    void Wait(TForm1& f) { QTRY_VERIFY_WITH_TIMEOUT(!f.IsBusy(), 5000); }
+
+    void Open(TForm1& f, const QString& name) {
+        dialogs.fileAnswers.push_back(program->path() + "Templates/" + name);
+        f.Open->trigger();
+        Wait(f);
+    }
+
+    // Fills and waits for the final message.
+    void Fill(TForm1& f) {
+        const size_t before = dialogs.asked.size();
+        f.Build->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(dialogs.asked.size() > before, 5000);
+        Wait(f);
+    }
+
+private slots:
+    void init() {
+        program = std::make_unique<ProgramDir>();
+        dialogs = FakeDialogs();
+        platform::DocumentOpener = nullptr;
+    }
+    void cleanup() { QVERIFY2(dialogs.unexpected.isEmpty(), qPrintable(dialogs.unexpected.join("; "))); }
+
+    void startWithoutTemplate() {
+        auto f = Start();
+        QVERIFY(dialogs.asked.empty());
+        QCOMPARE(f->windowTitle(), QString("Tavrimo"));
+        QCOMPARE(EnabledFlags(*f), QString("000000000"));
+        for (const char* always : {"Open", "miImport", "miLoadGame", "TemplateBuilder", "EditBase", "LeftJustify",
+                                   "Font", "Help", "AboutProgram", "miExit", "General"})
+            QVERIFY2(f->findChild<QAction*>(always)->isEnabled(), always);
+        QVERIFY(f->findChild<QAction*>("General")->isChecked());
+        QCOMPARE(f->StatusPanels[0]->text(), QString("<Общий>"));
+        QCOMPARE(f->CurrentSectionPath, program->path() + "Base/General.bs");
+        QCOMPARE(MemoLines(*f), HeaderLines);
+        // The progress bar sits right of the three panels and reaches the right edge.
+        QVERIFY(f->FillProgressBar);
+        QCOMPARE(f->FillProgressBar->x(), 130 + 120 + 3);
+        QCOMPARE(f->FillProgressBar->geometry().right(), f->StatusBar1->width() - 1);
+        f->resize(1000, 600);
+        QCoreApplication::processEvents();
+        QCOMPARE(f->FillProgressBar->geometry().right(), f->StatusBar1->width() - 1);
+        // The open dialog starts in Templates with the template filter.
+        dialogs.fileAnswers.push_back(std::nullopt);
+        f->Open->trigger();
+        QCOMPARE(dialogs.fileRequests, QStringList{"open:" + program->path() + "Templates|Файлы шаблонов (*.shab)"});
+    }
+
+    void startWithMissingSection() {
+        QFile::remove(program->path() + "Base/General.bs");
+        auto f = Start();
+        QCOMPARE(dialogs.TakeTexts(),
+                 QStringList{"Не обнаружен файл " + program->path() + "Base/General.bs текущего раздела данных!"});
+        QCOMPARE(f->StatusPanels[0]->text(), QString());
+        // Filling reports the same text again and changes nothing.
+        Open(*f, "Small.shab");
+        f->Build->trigger();
+        QCOMPARE(dialogs.TakeTexts(),
+                 QStringList{"Не обнаружен файл " + program->path() + "Base/General.bs текущего раздела данных!"});
+        QVERIFY(f->Build->isEnabled());
+        QVERIFY(!f->TimerForPrBar->isActive());
+    }
+
+    void startWithTwoParametersJoined() {
+        auto f = Start({program->path() + "Templates/Sm", "all.shab"});
+        Wait(*f);
+        QVERIFY(dialogs.asked.empty());
+        QVERIFY(dialogs.fileRequests.isEmpty());
+        QCOMPARE(f->TemplatePath, program->path() + "Templates/Small.shab");
+        QCOMPARE(f->CommandLineFile, QString());
+        QCOMPARE(f->StatusPanels[1]->text(), QString("Small.shab"));
+        QCOMPARE(int(f->Board.SlotCount), 6);
+        QCOMPARE(NumberButtonsOf(*f).size(), 5);
+        QVERIFY(f->Build->isEnabled());
+    }
+
+    void boardViewOfTinyTemplate() {
+        auto f = Start();
+        Open(*f, "Tiny.shab");
+        QCOMPARE(f->BoardArea->findChildren<QLabel*>(QRegularExpression("^Panel")).size(), 4);
+        const QList<QPushButton*> buttons = NumberButtonsOf(*f);
+        QCOMPARE(buttons.size(), 1);
+        QCOMPARE(buttons[0]->objectName(), QString("PN0101"));
+        QCOMPARE(buttons[0]->text(), QString("1"));
+        QCOMPARE(buttons[0]->geometry(), QRect(-1, -1, 24, 11));
+        QCOMPARE(buttons[0]->parentWidget(), f->CellPanels[1][1]);
+        // Names "Panel" + column*row + row, 25 x 25 at (column*25+10, row*25+10).
+        struct { int c, r; const char* name; } cells[] = {{1, 1, "Panel11"}, {2, 1, "Panel21"}, {3, 1, "Panel31"},
+                                                        {1, 2, "Panel22"}};
+        for (auto& cell : cells) {
+            QLabel* p = f->CellPanels[cell.c][cell.r];
+            QVERIFY(p);
+            QCOMPARE(p->objectName(), QString(cell.name));
+            QCOMPARE(p->geometry(), QRect(cell.c * 25 + 10, cell.r * 25 + 10, 25, 25));
+            QVERIFY(p->isVisibleTo(f->BoardArea));
+            QCOMPARE(p->text(), QString());
+        }
+        QVERIFY(!f->CellPanels[2][2]);
+        QVERIFY(!f->CurtainPanel);
+    }
+
+    void numbersFollowScanOrderAndButtonsReachTheRecordEditor() {
+        auto f = Start();
+        Open(*f, "Small.shab");
+        QStringList got;
+        for (int r = 1; r <= 5; ++r)
+            for (int c = 1; c <= 5; ++c)
+                if (QPushButton* b = f->NumberButtons[c][r]) got << b->objectName() + "=" + b->text();
+        QCOMPARE(got, (QStringList{"PN0101=1", "PN0301=2", "PN0501=3", "PN0103=4", "PN0105=5"}));
+        // Cells of code 1 or 4 get a panel and no button.
+        QVERIFY(f->CellPanels[3][3] && !f->NumberButtons[3][3]);
+        QVERIFY(f->CellPanels[1][2] && !f->NumberButtons[1][2]);
+
+        QList<QPushButton*> clicked;
+        f->NumberButtonClicked = [&](QPushButton* b) { clicked << b; };
+        QTest::mouseClick(f->NumberButtons[3][1], Qt::LeftButton);
+        QCOMPARE(clicked, QList<QPushButton*>{f->NumberButtons[3][1]});
+    }
+
+    void gameModeAndSuppressedReveal() {
+        auto f = Start();
+        Open(*f, "Small.shab");
+        // A game load builds the view with the reveal held back, then reveals it.
+        f->GamePath = program->path() + "Main.cpr";
+        f->SuppressReveal = true;
+        f->CoverBoard();
+        f->ClearBoard();
+        f->Board.ReadTemplate((program->path() + "Templates/Small.shab").toStdString());
+        f->BuildBoardView();
+        QVERIFY(f->CurtainPanel && f->CurtainPanel->isVisible());
+        QVERIFY(!f->CellPanels[1][1]->isVisibleTo(f->BoardArea));
+        for (QPushButton* b : NumberButtonsOf(*f)) QVERIFY(!b->isEnabled());
+        f->SuppressReveal = false;
+        f->RevealBoard();
+        QVERIFY(f->CellPanels[1][1]->isVisibleTo(f->BoardArea));
+        Wait(*f);
+        QVERIFY(!f->CurtainPanel);
+    }
+
+    void curtainCoversTheBoardWhileItIsRebuilt() {
+        auto f = Start();
+        Open(*f, "Small.shab");
+        bool coveredWhileCleared = false;
+        connect(f.get(), &TForm1::BoardViewCleared, f.get(), [&] {
+            coveredWhileCleared = f->CurtainPanel && f->CurtainPanel->isVisible() &&
+                                  f->CurtainPanel->height() >= f->ScrollBox->height() - 4;
+        });
+        dialogs.fileRequests.clear();
+        dialogs.fileAnswers.push_back(program->path() + "Templates/Tiny.shab");
+        f->Open->trigger();
+        QVERIFY(coveredWhileCleared);
+        QVERIFY(f->CurtainPanel);  // still sliding away
+        QVERIFY(f->IsBusy());
+        // Board commands are ignored meanwhile: no dialog, no question.
+        f->Open->trigger();
+        f->New->trigger();
+        f->Build->trigger();
+        QCOMPARE(dialogs.fileRequests.size(), 1);
+        QVERIFY(dialogs.asked.empty());
+        Wait(*f);
+        QVERIFY(!f->CurtainPanel);
+        QVERIFY(f->findChildren<QWidget*>("CurtainPanel").isEmpty());
+    }
+
+    void openCancelledOrRefusedChangesNothing() {
+        auto f = Start();
+        Open(*f, "Small.shab");
+        Fill(*f);
+        dialogs.asked.clear();
+        const auto letters = f->Board.LetterGrid;
+        const QStringList memo = MemoLines(*f);
+        const QString flags = EnabledFlags(*f);
+        QLabel* panel = f->CellPanels[1][1];
+        dialogs.fileRequests.clear();
+
+        dialogs.yesNoAnswers = {false};  // No to the first confirmation
+        f->Open->trigger();
+        dialogs.yesNoAnswers = {true};   // Yes, then cancel the dialog
+        dialogs.fileAnswers.push_back(std::nullopt);
+        f->Open->trigger();
+        QCOMPARE(dialogs.TakeTexts(),
+                 (QStringList{"Шаблон не был сохранен в битовые образы.\r  Подтверждаете загрузку нового шаблона?",
+                              "Шаблон не был сохранен в битовые образы.\r  Подтверждаете загрузку нового шаблона?"}));
+        QCOMPARE(dialogs.fileRequests.size(), 1);
+        QVERIFY(f->Board.LetterGrid == letters);
+        QCOMPARE(MemoLines(*f), memo);
+        QCOMPARE(EnabledFlags(*f), flags);
+        QCOMPARE(f->CellPanels[1][1], panel);
+    }
+
+    void openConfirmations_data() {
+        QTest::addColumn<bool>("game");
+        QTest::addColumn<bool>("imported");
+        QTest::addColumn<int>("noAt");  // which question is answered No (-1: none)
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("picture+game+import, all yes") << true << true << -1 << 3 << true;
+        QTest::newRow("no to picture") << true << true << 0 << 1 << false;
+        QTest::newRow("no to game") << true << true << 1 << 2 << false;
+        QTest::newRow("no to import") << true << true << 2 << 3 << false;
+        QTest::newRow("picture only") << false << false << -1 << 1 << true;
+    }
+    void openConfirmations() {
+        QFETCH(bool, game);
+        QFETCH(bool, imported);
+        QFETCH(int, noAt);
+        QFETCH(int, asked);
+        QFETCH(bool, opened);
+        auto f = Start();
+        Open(*f, "Small.shab");
+        Fill(*f);
+        dialogs.asked.clear();
+        if (game) f->ApplyCommandEvent(core::CommandEvent::GameLetterChanged);
+        if (imported) {
+            f->ImportedProjectPath = program->path() + "P/Main.cpr";
+            f->ApplyCommandEvent(core::CommandEvent::RecordChanged);
+        }
+        for (int i = 0; i < 3; ++i) dialogs.yesNoAnswers.push_back(i != noAt);
+        dialogs.fileAnswers.push_back(program->path() + "Templates/Tiny.shab");
+        f->Open->trigger();
+        Wait(*f);
+        const QStringList all = {
+            "Шаблон не был сохранен в битовые образы.\r  Подтверждаете загрузку нового шаблона?",
+            "    Текущая игра не была сохранена.\rПодтверждаете загрузку нового шаблона?",
+            " Импортированный файл не был сохранен.\rПодтверждаете загрузку нового шаблона?"};
+        QStringList expected;
+        for (int i = 0; i < 3; ++i)
+            if (i == 0 || (i == 1 && game) || (i == 2 && imported)) expected << all[i];
+        QCOMPARE(dialogs.TakeTexts(), expected.mid(0, asked));
+        dialogs.yesNoAnswers.clear();
+        dialogs.fileAnswers.clear();
+        QCOMPARE(f->TemplatePath.endsWith("Tiny.shab"), opened);
+        if (opened) {
+            // After a fill, an open leaves New and miExport as they were.
+            QCOMPARE(EnabledFlags(*f), QString("100101000"));
+            QCOMPARE(f->ImportedProjectPath, QString());
+            QVERIFY(!f->BoardFilled);
+            QCOMPARE(MemoLines(*f), HeaderLines);
+        }
+    }
+
+    void fillOnFixedSeedMatchesTheCoreAndReportsOnceAfterwards() {
+        auto f = Start();
+        Open(*f, "Small.shab");
+        // What the core gives for the same template, section and seed.
+        core::Board board;
+        board.ReadTemplate((program->path() + "Templates/Small.shab").toStdString());
+        board.DeriveSlots();
+        board.SortSlots();
+        core::Section section = core::ReadSection((program->path() + "Base/General.bs").toStdString());
+        core::SeededRandom random(7);
+        core::FillResult want = core::Fill(board, section, core::ReadQuestionHeader((program->path() + "Def.txt").toStdString()),
+                                           std::ref(random));
+        QVERIFY(want.FilledCount > 0);
+
+        bool lettersInPlaceAtMessage = false;
+        int barAtMessage = -1;
+        dialogs.onShow = [&](const FakeDialogs::Asked&) {
+            lettersInPlaceAtMessage = f->Board.LetterGrid == board.LetterGrid &&
+                                      f->CellPanels[1][1]->text() == FromCp1251(std::string(1, board.LetterGrid[1][1])) &&
+                                      MemoLines(*f).size() == int(want.QuestionList.size());
+            barAtMessage = f->FillProgressBar->value();
+        };
+        f->Build->trigger();
+        QVERIFY(!f->Build->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(int(dialogs.asked.size()), 1, 5000);
+        QTest::qWait(300);  // the timer keeps running? It must not report twice.
+        QCOMPARE(dialogs.TakeTexts(), QStringList{FillMessage(want.Percent)});
+        QCOMPARE(dialogs.asked.size(), size_t(0));
+        QVERIFY(lettersInPlaceAtMessage);
+        QCOMPARE(barAtMessage, want.Percent);
+        QCOMPARE(f->FillProgressBar->value(), 0);
+        QVERIFY(!f->TimerForPrBar->isActive());
+
+        QStringList wantLines;
+        for (const auto& l : want.QuestionList) wantLines << FromCp1251(l);
+        QCOMPARE(MemoLines(*f), wantLines);
+        QCOMPARE(int(f->HorizontalQuestionCount), int(want.HorizontalQuestionCount));
+        for (int r = 1; r <= 5; ++r)
+            for (int c = 1; c <= 5; ++c)
+                if (f->CellPanels[c][r])
+                    QCOMPARE(f->CellPanels[c][r]->text(), FromCp1251(std::string(1, board.LetterGrid[c][r])));
+        QVERIFY(f->BoardFilled);
+        QCOMPARE(EnabledFlags(*f), QString("111011000"));
+        QVERIFY(f->PictureUnsaved());
+    }
+
+    void fillOfAnImportedProjectEnablesRewrite() {
+        auto f = Start();
+        Open(*f, "Small.shab");
+        f->ImportedProjectPath = program->path() + "P/Main.cpr";
+        Fill(*f);
+        QVERIFY(f->ImportUnsaved());
+    }
+
+    void fillWithoutSlotsReportsZero() {
+        WriteFile(program->path() + "Templates/Empty.shab", "2\r\n1\t1\t");
+        auto f = Start();
+        Open(*f, "Empty.shab");
+        Fill(*f);
+        QCOMPARE(dialogs.TakeTexts(), QStringList{FillMessage(0)});
+    }
+
+    void fillFailures_data() {
+        QTest::addColumn<QString>("broken");  // file made unreadable or wrong
+        QTest::addColumn<bool>("buildAfter");
+        QTest::newRow("section disagrees with its count") << "Base/General.bs" << false;
+        QTest::newRow("Def.txt missing") << "Def.txt" << false;
+    }
+    void fillFailures() {
+        QFETCH(QString, broken);
+        QFETCH(bool, buildAfter);
+        auto f = Start();
+        Open(*f, "Small.shab");
+        if (broken.endsWith(".bs")) {
+            QFile file(program->path() + broken);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QByteArray bytes = file.readAll();
+            bytes.replace(0, 1, "9");  // N no longer matches the word lines
+            file.seek(0);
+            file.write(bytes);
+        } else {
+            QFile::remove(program->path() + broken);
+        }
+        f->Build->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(int(dialogs.asked.size()), 1, 5000);
+        Wait(*f);
+        QCOMPARE(dialogs.asked[0].kind, Dialogs::Kind::Error);
+        dialogs.asked.clear();
+        QCOMPARE(f->Build->isEnabled(), buildAfter);
+        QVERIFY(!f->TimerForPrBar->isActive());
+        QVERIFY(!f->BoardFilled);
+        QCOMPARE(f->CellPanels[1][1]->text(), QString());
+    }
+
+    void fillFromAnotherSection() {
+        auto f = Start();
+        Open(*f, "Small.shab");
+        QAction* art = f->findChild<QAction*>("Art");
+        art->trigger();
+        QVERIFY(art->isChecked());
+        QVERIFY(!f->findChild<QAction*>("General")->isChecked());
+        QCOMPARE(f->CurrentSectionPath, program->path() + "Base/Art.bs");
+        QCOMPARE(f->StatusPanels[0]->text(), QString("<Искусство>"));
+        f->Build->trigger();  // Art.bs does not exist in this program folder
+        QCOMPARE(dialogs.TakeTexts(),
+                 QStringList{"Не обнаружен файл " + program->path() + "Base/Art.bs текущего раздела данных!"});
+        QVERIFY(f->Build->isEnabled());
+    }
+
+    void failedOpenLeavesNothingToFill() {
+        auto f = Start();
+        Open(*f, "Small.shab");
+        Fill(*f);
+        dialogs.asked.clear();
+        WriteFile(program->path() + "Templates/Bad.shab", "5\r\n1\t1\tx\t");
+        dialogs.yesNoAnswers = {true};
+        Open(*f, "Bad.shab");
+        QCOMPARE(dialogs.asked.size(), size_t(2));
+        QCOMPARE(dialogs.asked[1].kind, Dialogs::Kind::Error);
+        dialogs.asked.clear();
+        QVERIFY(NumberButtonsOf(*f).isEmpty());
+        QVERIFY(f->BoardArea->findChildren<QLabel*>().isEmpty());
+        QCOMPARE(int(f->Board.SlotCount), 0);
+        QVERIFY(!f->CurtainPanel);
+        QCOMPARE(EnabledFlags(*f), QString("000000000"));
+        QCOMPARE(f->StatusPanels[1]->text(), QString("Small.shab"));
+        // A missing file fails the same way, without any question now.
+        Open(*f, "Missing.shab");
+        QCOMPARE(dialogs.asked.size(), size_t(1));
+        dialogs.asked.clear();
+        f->Build->trigger();
+        QVERIFY(dialogs.asked.empty());
+    }
+
+    void newClearsTheLetters() {
+        auto f = Start();
+        Open(*f, "Small.shab");
+        Fill(*f);
+        dialogs.asked.clear();
+        const auto letters = f->Board.LetterGrid;
+        dialogs.yesNoAnswers = {false};
+        f->New->trigger();
+        QCOMPARE(dialogs.TakeTexts(), QStringList{"Все поля будут очищены. Подтверждаете?"});
+        QVERIFY(f->Board.LetterGrid == letters);
+
+        f->OutputFolder = "/somewhere/";
+        dialogs.yesNoAnswers = {true};
+        f->New->trigger();
+        QCOMPARE(dialogs.TakeTexts(), QStringList{"Все поля будут очищены. Подтверждаете?"});
+        for (int r = 1; r <= 5; ++r)
+            for (int c = 1; c <= 5; ++c) {
+                QCOMPARE(f->Board.LetterGrid[c][r], f->Board.CodeGrid[c][r] ? ' ' : '0');
+                if (f->CellPanels[c][r]) QCOMPARE(f->CellPanels[c][r]->text(), QString());
+            }
+        QCOMPARE(NumberButtonsOf(*f).size(), 5);
+        QCOMPARE(MemoLines(*f), HeaderLines);
+        QCOMPARE(f->OutputFolder, QString());
+        QVERIFY(!f->BoardFilled);
+        QCOMPARE(EnabledFlags(*f), QString("001100000"));  // SaveAs kept, Build again
+        // Without unsaved pictures New asks nothing; the same template fills again.
+        Fill(*f);
+        QCOMPARE(dialogs.asked.size(), size_t(1));
+        dialogs.asked.clear();
+        QVERIFY(f->BoardFilled);
+    }
+
+    void everyCommandStateRowReachesTheActions() {
+        const core::CommandEvent events[] = {
+            core::CommandEvent::ProgramStart,     core::CommandEvent::TemplateOpened,
+            core::CommandEvent::FillFinished,     core::CommandEvent::FileDropped,
+            core::CommandEvent::FillStarted,      core::CommandEvent::FillFinished,
+            core::CommandEvent::NewConfirmed,     core::CommandEvent::PicturesSaved,
+            core::CommandEvent::RecordChanged,    core::CommandEvent::ProjectImported,
+            core::CommandEvent::RecordChanged,    core::CommandEvent::ProjectRewritten,
+            core::CommandEvent::GameLoaded,       core::CommandEvent::GameLetterChanged,
+            core::CommandEvent::GameResultSaved,  core::CommandEvent::TemplateOpenFailed,
+        };
+        auto f = Start();
+        for (bool imported : {false, true}) {
+            f->ImportedProjectPath = imported ? "/p/Main.cpr" : "";
+            for (core::CommandEvent e : events) {
+                core::CommandStates want = f->States;
+                core::ApplyCommandEvent(want, e, imported);
+                f->ApplyCommandEvent(e);
+                QVERIFY(f->States == want);
+                for (const CommandRow& c : Commands) {
+                    QCOMPARE(f->findChild<QAction*>(c.action)->isEnabled(), want.*c.flag);
+                    if (c.toolButton) QCOMPARE(f->findChild<QToolButton*>(c.toolButton)->isEnabled(), want.*c.flag);
+                }
+                QCOMPARE(f->PictureUnsaved(), f->Save->isEnabled());
+                QCOMPARE(f->GameUnsaved(), f->miSaveResult->isEnabled());
+                QCOMPARE(f->ImportUnsaved(), f->miReWrite->isEnabled());
+            }
+        }
+    }
+
+    void closeQuestions_data() {
+        QTest::addColumn<bool>("game");
+        QTest::addColumn<bool>("imported");
+        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("nothing unsaved") << false << false << QList<bool>{} << 0 << true;
+        QTest::newRow("game: no") << true << true << QList<bool>{false} << 1 << false;
+        QTest::newRow("game yes, import no") << true << true << QList<bool>{true, false} << 2 << false;
+        QTest::newRow("both yes") << true << true << QList<bool>{true, true} << 2 << true;
+        QTest::newRow("import only, yes") << false << true << QList<bool>{true} << 1 << true;
+    }
+    void closeQuestions() {
+        QFETCH(bool, game);
+        QFETCH(bool, imported);
+        QFETCH(QList<bool>, answers);
+        QFETCH(int, asked);
+        QFETCH(bool, closed);
+        auto f = Start();
+        f->ApplyCommandEvent(core::CommandEvent::FillFinished);  // pictures unsaved: never asked on closing
+        if (game) f->ApplyCommandEvent(core::CommandEvent::GameLetterChanged);
+        if (imported) {
+            f->ImportedProjectPath = "/p/Main.cpr";
+            f->ApplyCommandEvent(core::CommandEvent::RecordChanged);
+        }
+        dialogs.yesNoAnswers.assign(answers.begin(), answers.end());
+        QCOMPARE(f->close(), closed);
+        QStringList texts = dialogs.TakeTexts();
+        QCOMPARE(texts.size(), asked);
+        if (game) QCOMPARE(texts.value(0), QString("Текущая игра не была сохранена!\rПодтверждаете закрытие формы?"));
+        if (asked == 2 || (!game && imported))
+            QCOMPARE(texts.last(), QString("Импортированный файл не был сохранен!\r      Подтверждаете закрытие формы?"));
+    }
+
+    void exitAsksNothing() {
+        auto f = Start();
+        f->ApplyCommandEvent(core::CommandEvent::GameLetterChanged);
+        f->ImportedProjectPath = "/p/Main.cpr";
+        f->ApplyCommandEvent(core::CommandEvent::RecordChanged);
+        int terminated = 0;
+        f->Terminate = [&] { ++terminated; };
+        f->miExit->trigger();
+        QCOMPARE(terminated, 1);
+        QVERIFY(dialogs.asked.empty());
+        QCOMPARE(f->miExit->shortcut(), QKeySequence("Alt+F4"));
+    }
+
+    void formattingSurvivesAnOpen() {
+        auto f = Start();
+        QFont chosen("Courier New", 14);
+        dialogs.fontAnswers.push_back(std::nullopt);  // cancelled: nothing changes
+        f->Font->trigger();
+        QVERIFY(f->Question->font().italic());
+        dialogs.fontAnswers.push_back(Dialogs::FontChoice{chosen, Qt::darkRed});
+        f->Font->trigger();
+        f->RightJustify->trigger();
+        Open(*f, "Small.shab");
+        Fill(*f);
+        QCOMPARE(f->Question->font().family(), chosen.family());
+        QCOMPARE(f->Question->palette().color(QPalette::Text), QColor(Qt::darkRed));
+        for (QTextBlock b = f->Question->document()->begin(); b.isValid(); b = b.next())
+            QCOMPARE(b.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        f->CenterJustify->trigger();
+        QCOMPARE(f->Question->document()->lastBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+                 Qt::AlignHCenter);
+        f->LeftJustify->trigger();
+        QCOMPARE(f->Question->document()->firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+                 Qt::AlignLeft);
+        QVERIFY(!f->Question->acceptDrops());
+        QVERIFY(f->Question->isReadOnly());
+    }
+
+    void helpOpensTheRichTextFileBesideTheProgram() {
+        auto f = Start();
+        QStringList opened;
+        platform::DocumentOpener = [&](const QString& p) { opened << p; };
+        f->Help->trigger();
+        QVERIFY(opened.isEmpty());  // no Help.rtf: nothing happens
+        QVERIFY(dialogs.asked.empty());
+        WriteFile(program->path() + "Help.rtf", "{\\rtf1 }");
+        f->Help->trigger();
+        QCOMPARE(opened, QStringList{program->path() + "Help.rtf"});
+        QCOMPARE(QDir::currentPath() + '/', program->path());
+        platform::DocumentOpener = nullptr;
+    }
+
+    void otherWindowsAreShownModally() {
+        auto f = Start();
+        QDialog templates, sections;
+        f->SetTemplateEditor(&templates);
+        f->SetSectionEditor(&sections);
+        bool templatesModal = false, sectionsModal = false;
+        QTimer::singleShot(0, [&] { templatesModal = templates.isModal() && templates.isVisible(); templates.reject(); });
+        f->TemplateBuilder->trigger();
+        QTimer::singleShot(0, [&] { sectionsModal = sections.isModal() && sections.isVisible(); sections.reject(); });
+        f->EditBase->trigger();
+        QVERIFY(templatesModal);
+        QVERIFY(sectionsModal);
+        // The tool button is the same command.
+        QCOMPARE(f->findChild<QToolButton*>("TBBuilder")->defaultAction(), f->TemplateBuilder);
+
+        QDialog* about = f->findChild<QDialog*>("About");
+        QVERIFY(about);
+        QCOMPARE(about->windowTitle(), QString("О программе!"));
+        QStringList texts;
+        for (QLabel* l : about->findChildren<QLabel*>()) texts << l->text();
+        QVERIFY(texts.contains("Tavrimo"));
+        QVERIFY(texts.contains("Версия 2.6"));
+        bool aboutModal = false;
+        QTimer::singleShot(0, [&] { aboutModal = about->isVisible() && about->isModal(); about->reject(); });
+        f->AboutProgram->trigger();
+        QVERIFY(aboutModal);
+    }
+
+    void menusAndToolBar() {
+        auto f = Start();
+        struct { const char* name; const char* text; const char* keys; } items[] = {
+            {"New", "Очистить", "Ctrl+N"},          {"Open", "Открыть", "Ctrl+O"},
+            {"Save", "Сохранить", "Ctrl+S"},        {"SaveAs", "Сохранить как ...", "Shift+Ctrl+S"},
+            {"miProject", "Проэкт", ""},            {"miExport", "<-- Экспорт -->", ""},
+            {"miImport", "--> Импорт <--", ""},     {"miReWrite", "Перезаписать", ""},
+            {"EditRecord", "Редактор записей", ""}, {"EditBase", "Редактор разделов", ""},
+            {"Alignment", "Выравнивание", ""},      {"FillParam", "Параметры заполнения", ""},
+            {"Theme", "Раздел", ""},                {"Build", "Заполнить шаблон", ""},
+            {"TemplateBuilder", "Редактор шаблонов", ""}, {"miLoadGame", "Загрузить", ""},
+            {"miTestGame", "Тестирование", ""},     {"miSaveResult", "Сохранить результат", ""},
+            {"Help", "Помощь", ""},                 {"AboutProgram", "О программе", ""},
+        };
+        for (auto& it : items) {
+            QAction* a = f->findChild<QAction*>(it.name);
+            QVERIFY2(a, it.name);
+            QCOMPARE(a->text(), QString(it.text));
+            QCOMPARE(a->shortcut(), QKeySequence(it.keys));
+        }
+        QStringList sections;
+        for (QAction* a : f->SectionItems->actions()) sections << a->objectName() + ":" + a->text();
+        QCOMPARE(sections, (QStringList{"General:<Общий>", "Scien_Tech:<Наука и Техника>",
+                                        "Nature_Man:<Природа и Человек>", "History:<Исторический>",
+                                        "Art:<Искусство>", "Ver_Port:<Словесный портрет>", "Child:<Детский>"}));
+        struct { const char* name; const char* hint; } buttons[] = {
+            {"TBNew", "Очистить текущую форму шаблона"}, {"TBOpen", "Открыть шаблон"},
+            {"TBSave", "Сохранить в виде битовых изображений"}, {"TBBuilder", "Редактор шаблонов"},
+            {"TBBuild", "Заполнить поля текущего шаблона"}};
+        for (auto& b : buttons) {
+            auto* tb = f->findChild<QToolButton*>(b.name);
+            QVERIFY2(tb, b.name);
+            QCOMPARE(tb->toolTip(), QString(b.hint));
+            QVERIFY(!tb->icon().isNull());
+        }
+        QCOMPARE(f->ScrollBox->width(), 600);
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
