@@ -79,9 +79,11 @@ void TForm1::EndFill(std::shared_ptr<FillJob> job) {
     FilledCount = job->result.FilledCount;
     FillFinished = true;
     emit FillApplied();
+    TimerForPrBarTimer();  // report now rather than at the next tick
 }
 
 void TForm1::TimerForPrBarTimer() {
+    if (!TimerForPrBar->isActive()) return;
     int percent = core::FillPercent(FilledCount, FillSlotCount);
     if (FillProgressBar) FillProgressBar->setValue(percent);
     // The share is reported once, after the fill has put everything in place.

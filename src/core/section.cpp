@@ -89,12 +89,21 @@ LengthIndex ParseLengthIndex(std::string_view line, const std::string& path) {
 }
 
 bool ReadLengthIndex(const std::string& path, LengthIndex& index) {
+    // Only the first two lines matter: read no further than needed, since the
+    // window calls this on its own thread before every fill.
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
     std::string bytes;
-    try {
-        bytes = ReadFileBytes(path);
-    } catch (const Error&) {
-        return false;
+    char chunk[4096];
+    int breaks = 0;  // three line-break characters hold two whole lines in any line-end form
+    while (breaks < 3) {
+        size_t n = std::fread(chunk, 1, sizeof chunk, f);
+        if (n == 0) break;
+        for (size_t i = 0; i < n; ++i)
+            if (chunk[i] == '\r' || chunk[i] == '\n') ++breaks;
+        bytes.append(chunk, n);
     }
+    std::fclose(f);
     std::vector<std::string> lines = SplitLines(bytes);
     index = ParseLengthIndex(lines.size() > 1 ? lines[1] : std::string(), path);
     return true;

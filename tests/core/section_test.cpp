@@ -65,6 +65,23 @@ TEST(LengthIndex, MissingFileReturnsFalse) {
     EXPECT_EQ(core::MissingSectionMessage("/p/Base/Art.bs"), "Не обнаружен файл /p/Base/Art.bs текущего раздела данных!");
 }
 
+TEST(LengthIndex, ReadsLineTwoWhereverItsBytesFallInTheFile) {
+    // Line 2 read from the head of the file, across the reading chunks, in every line-end form.
+    TempDir dir;
+    const std::string line2 = "a3\tb0\tc12\td0\te0\tf0\tg0\th7";
+    for (const std::string eol : {"\r\n", "\n", "\r"}) {
+        for (size_t pad : {0, 4090, 4094, 4095, 4096}) {
+            std::string bytes = "22" + std::string(pad, ' ') + eol + line2 + eol + eol + W("ДА\t\tСогласие");
+            LengthIndex x;
+            ASSERT_TRUE(core::ReadLengthIndex(dir.File("p.bs", bytes), x));
+            EXPECT_EQ(x, core::ParseLengthIndex(line2, "p.bs")) << "pad " << pad;
+        }
+        LengthIndex x;  // a file of two lines without a final line end
+        ASSERT_TRUE(core::ReadLengthIndex(dir.File("q.bs", "22" + eol + line2), x));
+        EXPECT_EQ(x[9].Count, 7);
+    }
+}
+
 TEST(Section, FormatAndParseRoundTrip) {
     std::vector<std::string> lines = {W("ЯК\t\tГорный бык"), W("ДОМ\t\tЖилище"), W("КОТ\t\tМурлыка"),
                                       W("ЛИСА\t\tРыжая плутовка")};
