@@ -12,6 +12,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -46,6 +49,17 @@ const QColor SkyBlue(166, 202, 240);
 const QString TemplateFilter = QStringLiteral("Файлы шаблонов (*.shab)");
 
 }  // namespace
+
+bool InstallRussianQtTexts() {
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QLocale(QLocale::Russian), "qtbase", "_",
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    return true;
+}
 
 TForm1::TForm1(Dialogs& dialogs_, const QString& programFolder, QWidget* parent)
     : QMainWindow(parent), ProgramFolder(programFolder), dialogs(dialogs_) {

@@ -33,6 +33,10 @@ class QVariantAnimation;
 class QWidget;
 class TAbout;
 
+// Loads Qt's own texts in Russian (message-box buttons "Да"/"Нет", the file
+// and font dialogs) into the running application; false when they are missing.
+bool InstallRussianQtTexts();
+
 // How to use the main window from other handlers (projects, pictures, game):
 //  - Board is the one crossword (grids, slots); CellPanels / NumberButtons
 //    hold the board view's controls, made by BuildBoardView, destroyed by ClearBoard.
