@@ -446,7 +446,8 @@ void TForm1::FormShow() {
     // A missing header is reported; the start goes on without it.
     Command([this] { LoadQuestionHeader(); });
     CheckSectionFile();
-    openFolder_ = ProgramFolder + "Templates";
+    OpenDialogFolder = ProgramFolder + "Templates";
+    SaveDialogFolder = ProgramFolder + "Templates";
     CommandLineFile.clear();
     if (!parameters_.isEmpty()) {
         CommandLineFile = parameters_.join(QString());
@@ -487,7 +488,7 @@ void TForm1::LoadTemplateClick() {
     } else if (!PendingTemplateFile.isEmpty()) {
         file = PendingTemplateFile;
     } else {
-        std::optional<QString> chosen = dialogs.OpenFile(this, openFolder_, TemplateFilter);
+        std::optional<QString> chosen = dialogs.OpenFile(this, OpenDialogFolder, TemplateFilter);
         if (!chosen) return;
         file = *chosen;
     }

@@ -85,6 +85,8 @@ public:
     QString GamePath;             // non-empty in game mode
     QString ImportedProjectPath;
     QString OutputFolder;
+    QString OpenDialogFolder;     // first folder of the template open dialog (Templates)
+    QString SaveDialogFolder;     // first folder of the folder choice of Save (Templates)
     bool BoardFilled = false;
     uint8_t HorizontalQuestionCount = 0;
     bool SuppressReveal = false;
@@ -178,6 +180,9 @@ public:
     std::atomic<bool> FillFinished{false};
 
 signals:
+    // BuildBoardView has made the panels and numbered buttons (the record
+    // editor returns to its button mode here).
+    void BoardViewBuilt();
     // The board view's controls were destroyed (game controls inside panels went with them).
     void BoardViewCleared();
     // The letters and questions of a fill are on the board (before the final message).
@@ -203,7 +208,6 @@ private:
     bool shown_ = false;
     int busy_ = 0;
     Qt::Alignment questionAlignment_ = Qt::AlignLeft;
-    QString openFolder_;
     QPointer<QDialog> templateEditor_;
     QPointer<QDialog> sectionEditor_;
     QThread* fillThread_ = nullptr;

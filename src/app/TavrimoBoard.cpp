@@ -124,6 +124,7 @@ void TForm1::BuildBoardView() {
     BoardArea->resize((Board.ColCount + 1) * CellSize + 2 * BoardMargin,
                       (Board.RowCount + 1) * CellSize + 2 * BoardMargin);
     if (!SuppressReveal) RevealBoard();
+    emit BoardViewBuilt();
 }
 
 void TForm1::RevealBoard() {
