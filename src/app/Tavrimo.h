@@ -46,6 +46,9 @@ bool InstallRussianQtTexts();
 //    every action; PictureUnsaved()/GameUnsaved()/ImportUnsaved() read it.
 //  - While IsBusy() (board rebuilt, curtain moving, fill running) commands that
 //    replace or change the board must return at once; BoardCommand() does that.
+//    The menu and tool-bar actions already run their handlers through it (and
+//    Command() for the others); a direct call, such as a drop opening a
+//    template with LoadTemplateClick, goes through BoardCommand() as well.
 //  - SetQuestionLines()/QuestionLines() read and write the Question memo as CP1251 lines.
 class TForm1 : public QMainWindow {
     Q_OBJECT
