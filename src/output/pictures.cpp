@@ -1,0 +1,139 @@
+// Painting and writing the saved pictures with QImage and QPainter.
+#include "output/pictures.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QPainter>
+#include <QSaveFile>
+#include <functional>
+
+#include "core/cp1251.h"
+#include "core/error.h"
+#include "core/question_text.h"
+
+namespace output {
+
+namespace {
+
+std::string utf8(const QString& s) { return s.toUtf8().toStdString(); }
+
+// The program's fonts are given in points of a 96 dpi screen.
+int pixelsOfPoints(int points) { return points * 96 / 72; }
+
+void drawTextAt(QPainter& p, int x, int y, const QString& text) {
+    // The point is the top-left corner of the text, not its base line.
+    p.drawText(QRect(x, y, 4 * CellPitch, 2 * CellPitch), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
+}
+
+void writeAtomic(const QString& path, const std::function<bool(QSaveFile&)>& write) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !write(file) || !file.commit()) {
+        throw core::Error("Не удалось записать файл " + utf8(path) + ": " + utf8(file.errorString()));
+    }
+}
+
+}  // namespace
+
+PictureCells CellsOfBoard(const core::Board& board) {
+    PictureCells cells;
+    cells.ColCount = board.ColCount;
+    cells.RowCount = board.RowCount;
+    const core::Grid<int> numbers = core::QuestionNumbers(board);
+    for (int y = 1; y <= board.RowCount; ++y) {
+        for (int x = 1; x <= board.ColCount; ++x) {
+            if (board.CodeGrid[x][y] == 0) continue;
+            cells.HasCell[x][y] = true;
+            char letter = board.LetterGrid[x][y];
+            if (letter != core::EmptyCell && letter != core::NoCell)
+                cells.Letter[x][y] = QString::fromStdString(cp1251::toUtf8(std::string(1, letter)));
+            if (numbers[x][y] > 0) cells.Number[x][y] = QString::number(numbers[x][y]);
+        }
+    }
+    return cells;
+}
+
+QSize PictureSize(int colCount, int rowCount) {
+    return {(colCount + 2) * CellPitch, (rowCount + 2) * CellPitch};
+}
+
+QFont LetterFont() {
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPixelSize(pixelsOfPoints(13));
+    f.setBold(true);
+    return f;
+}
+
+QFont NumberFont() {
+    QFont f(QStringLiteral("Times New Roman"));
+    f.setStyleHint(QFont::Serif);
+    f.setPixelSize(pixelsOfPoints(9));
+    f.setBold(true);
+    return f;
+}
+
+QImage PaintPicture(const QImage& cellPicture, bool drawLetters, const PictureCells& cells) {
+    QImage image(PictureSize(cells.ColCount, cells.RowCount), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setPen(Qt::black);
+    p.setBrush(Qt::NoBrush);
+    p.setBackgroundMode(Qt::TransparentMode);
+    const QFont letterFont = LetterFont(), numberFont = NumberFont();
+    for (int y = 1; y <= cells.RowCount; ++y) {
+        for (int x = 1; x <= cells.ColCount; ++x) {
+            const int left = CellPitch * x, top = CellPitch * y;
+            if (cells.HasCell[x][y]) {
+                p.drawImage(QPoint(left, top), cellPicture);
+                if (drawLetters && !cells.Letter[x][y].isEmpty()) {
+                    p.setFont(letterFont);
+                    drawTextAt(p, left + 9, top + 6, cells.Letter[x][y]);
+                }
+            }
+            if (!cells.Number[x][y].isEmpty()) {
+                p.setFont(numberFont);
+                drawTextAt(p, left + 3, top, cells.Number[x][y]);
+            }
+        }
+    }
+    return image;
+}
+
+QImage LoadCellPicture(const QString& path) {
+    QImage picture;
+    if (!picture.load(path)) throw core::Error("Не удалось загрузить рисунок клетки " + utf8(path) + ".");
+    return picture;
+}
+
+void WriteBitmap(const QImage& image, const QString& path) {
+    writeAtomic(path, [&](QSaveFile& file) {
+        QImageWriter writer(&file, "bmp");
+        return writer.write(image);
+    });
+}
+
+void SavePictures(const QString& folder, const PictureCells& cells, const QString& cellPicturePath,
+                  const std::string& memoText) {
+    const QImage cell = LoadCellPicture(cellPicturePath);
+    const QImage freePicture = PaintPicture(cell, false, cells);
+    const QImage fillPicture = PaintPicture(cell, true, cells);
+    const std::string question = core::QuestionFileBytes(memoText);
+    const QDir dir(folder);
+    WriteBitmap(freePicture, dir.filePath(FreePictureName));
+    WriteBitmap(fillPicture, dir.filePath(FillPictureName));
+    writeAtomic(dir.filePath(core::QuestionFileName), [&](QSaveFile& file) {
+        return file.write(question.data(), static_cast<qint64>(question.size())) ==
+               static_cast<qint64>(question.size());
+    });
+}
+
+void EnsureGuiApplication() {
+    if (QCoreApplication::instance()) return;
+    static int argc = 3;
+    static char name[] = "tavrimo-cli", option[] = "-platform", platform[] = "offscreen";
+    static char* argv[] = {name, option, platform, nullptr};
+    new QGuiApplication(argc, argv);  // lives until the process ends
+}
+
+}  // namespace output
