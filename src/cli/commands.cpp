@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <climits>
+#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <unistd.h>
@@ -11,7 +12,11 @@
 #include "core/cp1251.h"
 #include "core/error.h"
 #include "core/fill.h"
+#include "core/project_file.h"
 #include "core/section.h"
+#ifdef TAVRIMO_WITH_OUTPUT
+#include "output/pictures.h"
+#endif
 
 namespace cli {
 
@@ -23,10 +28,13 @@ const char* kUsage =
     "      print 'ColCount RowCount', then one line per slot in filling order:\n"
     "      'StartCol StartRow Length Direction Crossings' (Direction 2 across, 3 down)\n"
     "  tavrimo-cli fill TEMPLATE [--section FILE | --section-name NAME] [--def FILE] [--seed N]\n"
+    "                   [--pictures DIR] [--project DIR]\n"
     "      fill the template from a word base section (default: Base/General.bs beside\n"
     "      the program; NAME is one of General, Scien_Tech, Nature_Man, History, Art,\n"
     "      Ver_Port, Child) and print the letter grid, the question text and the share\n"
-    "      of filled slots\n";
+    "      of filled slots; --pictures writes Cross_Free.bmp, Cross_Fill.bmp and\n"
+    "      Question.rtf into DIR as \"Сохранить\" does, --project writes Main.cpr and\n"
+    "      Question.rtf into DIR as \"Экспорт\" does (folders are created when missing)\n";
 
 struct Usage {};
 
@@ -38,7 +46,7 @@ core::Board loadBoard(const std::string& path) {
     return board;
 }
 
-int slots(const std::vector<std::string>& args, std::ostream& out) {
+int listSlots(const std::vector<std::string>& args, std::ostream& out) {
     if (args.size() != 2) throw Usage{};
     core::Board board = loadBoard(args[1]);
     std::ostringstream text;
@@ -57,10 +65,30 @@ uint64_t parseSeed(const std::string& s) {
     return std::stoull(s);
 }
 
+// The template's path as the window's open dialog gives it: absolute.
+std::string absolutePath(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(path, ec);
+    return ec ? path : p.lexically_normal().string();
+}
+
+void savePictures(const std::string& dir, const core::Board& board, const std::string& memo) {
+#ifdef TAVRIMO_WITH_OUTPUT
+    std::error_code ignored;
+    std::filesystem::create_directories(dir, ignored);
+    output::EnsureGuiApplication();
+    output::SavePictures(QString::fromStdString(dir), output::CellsOfBoard(board),
+                         QString::fromStdString(ProgramFolder() + output::CellPictureFile), memo);
+#else
+    (void)dir, (void)board, (void)memo;
+    throw core::Error("Эта сборка tavrimo-cli не умеет рисовать картинки (собрана без Qt).");
+#endif
+}
+
 int fill(const std::vector<std::string>& args, std::ostream& out) {
     if (args.size() < 2) throw Usage{};
     std::string templatePath = args[1];
-    std::optional<std::string> sectionPath, defPath;
+    std::optional<std::string> sectionPath, defPath, picturesDir, projectDir;
     std::optional<uint64_t> seed;
     bool named = false;
     for (size_t i = 2; i < args.size(); ++i) {
@@ -78,6 +106,10 @@ int fill(const std::vector<std::string>& args, std::ostream& out) {
             defPath = v;
         } else if (a == "--seed" && !seed) {
             seed = parseSeed(v);
+        } else if (a == "--pictures" && !picturesDir && !v.empty()) {
+            picturesDir = v;
+        } else if (a == "--project" && !projectDir && !v.empty()) {
+            projectDir = v;
         } else {
             throw Usage{};
         }
@@ -94,6 +126,16 @@ int fill(const std::vector<std::string>& args, std::ostream& out) {
     std::vector<std::string> header = core::ReadQuestionHeader(*defPath);
     core::SeededRandom random(*seed);
     core::FillResult result = core::Fill(board, section, header, std::ref(random));
+
+    // The question memo after a fill holds the question lines, one per line.
+    std::string memo;
+    for (size_t i = 0; i < result.QuestionList.size(); ++i) memo += (i ? "\n" : "") + result.QuestionList[i];
+    if (picturesDir) savePictures(*picturesDir, board, memo);
+    if (projectDir) {
+        std::error_code ignored;
+        std::filesystem::create_directories(*projectDir, ignored);
+        core::WriteProject(*projectDir, board, absolutePath(templatePath), memo);
+    }
 
     std::string text;
     for (int r = 1; r <= board.RowCount; ++r) {
@@ -125,7 +167,7 @@ std::string ProgramFolder() {
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     try {
         if (args.empty()) throw Usage{};
-        if (args[0] == "slots") return slots(args, out);
+        if (args[0] == "slots") return listSlots(args, out);
         if (args[0] == "fill") return fill(args, out);
         throw Usage{};
     } catch (const Usage&) {
