@@ -34,7 +34,10 @@ const char* kUsage =
     "      Ver_Port, Child) and print the letter grid, the question text and the share\n"
     "      of filled slots; --pictures writes Cross_Free.bmp, Cross_Fill.bmp and\n"
     "      Question.rtf into DIR as \"Сохранить\" does, --project writes Main.cpr and\n"
-    "      Question.rtf into DIR as \"Экспорт\" does (folders are created when missing)\n";
+    "      Question.rtf into DIR as \"Экспорт\" does (folders are created when missing)\n"
+    "  tavrimo-cli project FILE.cpr\n"
+    "      read a project (or a game result) as \"Импорт\" does and print its grid,\n"
+    "      question text and number of horizontal questions\n";
 
 struct Usage {};
 
@@ -63,6 +66,32 @@ int listSlots(const std::vector<std::string>& args, std::ostream& out) {
 uint64_t parseSeed(const std::string& s) {
     if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos || s.size() > 19) throw Usage{};
     return std::stoull(s);
+}
+
+// The letter grid, one line per row: '#' no cell, '.' an empty letter cell.
+std::string gridText(const core::Board& board) {
+    std::string text;
+    for (int r = 1; r <= board.RowCount; ++r) {
+        std::string row;
+        for (int c = 1; c <= board.ColCount; ++c) {
+            char x = board.LetterGrid[c][r];
+            row += board.CodeGrid[c][r] == 0 ? '#' : x == core::EmptyCell ? '.' : x;
+        }
+        text += cp1251::toUtf8(row) + "\n";
+    }
+    return text;
+}
+
+// Reads a project as the window's import does and prints the crossword it puts on the board.
+int showProject(const std::vector<std::string>& args, std::ostream& out) {
+    if (args.size() != 2) throw Usage{};
+    core::Project p = core::ReadProject(args[1]);
+    std::string text = "template " + p.File.TemplatePath + "\n" + gridText(p.Board) + "\n" +
+                       cp1251::toUtf8(p.QuestionText);
+    if (!p.QuestionText.empty() && p.QuestionText.back() != '\n') text += "\n";
+    text += "\nhorizontal questions " + std::to_string(p.HorizontalQuestionCount) + "\n";
+    out << text;
+    return 0;
 }
 
 // The template's path as the window's open dialog gives it: absolute.
@@ -137,16 +166,7 @@ int fill(const std::vector<std::string>& args, std::ostream& out) {
         core::WriteProject(*projectDir, board, absolutePath(templatePath), memo);
     }
 
-    std::string text;
-    for (int r = 1; r <= board.RowCount; ++r) {
-        std::string row;
-        for (int c = 1; c <= board.ColCount; ++c) {
-            char x = board.LetterGrid[c][r];
-            row += board.CodeGrid[c][r] == 0 ? '#' : x == core::EmptyCell ? '.' : x;
-        }
-        text += cp1251::toUtf8(row) + "\n";
-    }
-    text += "\n";
+    std::string text = gridText(board) + "\n";
     for (const auto& line : result.QuestionList) text += cp1251::toUtf8(line) + "\n";
     text += "\nfilled " + std::to_string(result.FilledCount) + " of " + std::to_string(result.SlotCount) +
             " slots, " + std::to_string(result.Percent) + "%\n";
@@ -169,6 +189,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         if (args.empty()) throw Usage{};
         if (args[0] == "slots") return listSlots(args, out);
         if (args[0] == "fill") return fill(args, out);
+        if (args[0] == "project") return showProject(args, out);
         throw Usage{};
     } catch (const Usage&) {
         err << kUsage;

@@ -32,10 +32,11 @@ struct TempDir {
     ~TempDir() { fs::remove_all(path); }
 };
 
-int run(std::vector<std::string> args, std::string* err = nullptr) {
-    std::ostringstream out, e;
-    int rc = cli::Run(args, out, e);
+int run(std::vector<std::string> args, std::string* err = nullptr, std::string* out = nullptr) {
+    std::ostringstream o, e;
+    int rc = cli::Run(args, o, e);
     if (err) *err = e.str();
+    if (out) *out = o.str();
     return rc;
 }
 
@@ -57,8 +58,10 @@ TEST(CliFillOutput, WritesPicturesAndProjectLikeSaveAndExport) {
     TempDir dir;
     const fs::path pictures = dir.path / "pics", project = dir.path / "new" / "proj";
     const std::string relativeTemplate = fs::relative(kTemplate, fs::current_path()).string();
+    std::string printed;
     ASSERT_EQ(run({"fill", relativeTemplate, "--section", kSection, "--def", kDef, "--seed", "7", "--pictures",
-                   pictures.string(), "--project", project.string()}),
+                   pictures.string(), "--project", project.string()},
+                  nullptr, &printed),
               0);
 
     core::FillResult result;
@@ -82,6 +85,13 @@ TEST(CliFillOutput, WritesPicturesAndProjectLikeSaveAndExport) {
     core::Project back = core::ReadProject((project / "Main.cpr").string());
     EXPECT_EQ(back.Board.LetterGrid, board.LetterGrid);
     EXPECT_EQ(back.HorizontalQuestionCount, result.HorizontalQuestionCount);
+
+    // "project" prints the grid and question text that the fill printed.
+    std::string shown;
+    ASSERT_EQ(run({"project", (project / "Main.cpr").string()}, nullptr, &shown), 0);
+    const std::string fillPart = printed.substr(0, printed.find("\nfilled "));
+    EXPECT_EQ(shown, "template " + absoluteTemplate + "\n" + fillPart + "\nhorizontal questions " +
+                         std::to_string(result.HorizontalQuestionCount) + "\n");
 }
 
 TEST(CliFillOutput, RefusesUnwritableFoldersAndRepeatedOptions) {
@@ -94,4 +104,6 @@ TEST(CliFillOutput, RefusesUnwritableFoldersAndRepeatedOptions) {
     EXPECT_NE(err.find(core::ExportFailedMessage), std::string::npos) << err;
     EXPECT_EQ(run({"fill", kTemplate, "--project", "a", "--project", "b"}), 2);
     EXPECT_EQ(run({"fill", kTemplate, "--pictures"}), 2);
+    EXPECT_EQ(run({"project", (dir.path / "file").string()}, &err), 1);
+    EXPECT_NE(err.find((dir.path / "file").string()), std::string::npos) << err;
 }
