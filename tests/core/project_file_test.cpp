@@ -2,7 +2,6 @@
 // back onto the named template, and the refusals of files that do not fit.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -11,6 +10,7 @@
 #include "core/files.h"
 #include "core/project_file.h"
 #include "core/question_text.h"
+#include "test_support.h"
 
 namespace fs = std::filesystem;
 using namespace core;
@@ -20,21 +20,13 @@ namespace {
 // 3 columns, 2 rows: a horizontal word of 3 and a vertical word of 2 from the top-left cell.
 const std::string kTemplate3x2 = "3\r\n2332\t1\t1\t\r\n1\t0\t0\t";
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string t = (fs::temp_directory_path() / "tavrimo_project_XXXXXX").string();
-        path = ::mkdtemp(t.data());
-    }
-    ~TempDir() { fs::remove_all(path); }
-    std::string operator/(const std::string& name) const { return (path / name).string(); }
-};
+using testing_support::TempDir;
 
 // The 3 x 2 template on a board with the letters "КОТ" across and "О" below the К.
 Board filled3x2(const TempDir& dir) {
-    WriteFileAtomic(dir / "t.shab", kTemplate3x2);
+    WriteFileAtomic(dir.Path("t.shab"), kTemplate3x2);
     Board b;
-    b.ReadTemplate(dir / "t.shab");
+    b.ReadTemplate(dir.Path("t.shab"));
     b.LetterGrid[1][1] = '\xCA';  // К
     b.LetterGrid[2][1] = '\xCE';  // О
     b.LetterGrid[3][1] = '\xD2';  // Т
@@ -112,13 +104,13 @@ TEST(ProjectFileRead, ExportThenImportGivesBackTheCrossword) {
     TempDir dir;
     Board b = filled3x2(dir);
     b.LetterGrid[3][1] = EmptyCell;  // one letter cell without a letter
-    fs::create_directory(dir.path / "proj");
+    fs::create_directory(dir.Path("proj"));
     const std::string memo = "HEADER\n1. *\xC2\xEE\xEF\xF0\xEE\xF1*\n\n1. *q*";
-    WriteProject(dir / "proj", b, dir / "t.shab", memo);
-    EXPECT_EQ(ReadFileBytes(dir / "proj/Question.rtf"), "HEADER\r\n1. *\xC2\xEE\xEF\xF0\xEE\xF1*\r\n\r\n1. *q*");
+    WriteProject(dir.Path("proj"), b, dir.Path("t.shab"), memo);
+    EXPECT_EQ(ReadFileBytes(dir.Path("proj/Question.rtf")), "HEADER\r\n1. *\xC2\xEE\xEF\xF0\xEE\xF1*\r\n\r\n1. *q*");
 
-    Project p = ReadProject(dir / "proj/Main.cpr");
-    EXPECT_EQ(p.File.TemplatePath, dir / "t.shab");
+    Project p = ReadProject(dir.Path("proj/Main.cpr"));
+    EXPECT_EQ(p.File.TemplatePath, dir.Path("t.shab"));
     EXPECT_EQ(p.Board.LetterGrid, b.LetterGrid);
     EXPECT_EQ(p.Board.CodeGrid, b.CodeGrid);
     EXPECT_EQ(p.Board.SlotCount, 2);
@@ -129,20 +121,20 @@ TEST(ProjectFileRead, ExportThenImportGivesBackTheCrossword) {
 TEST(ProjectFileRead, HorizontalQuestionCountCountsEveryHorizontalStart) {
     TempDir dir;
     // Starts: 25 (across), 2535 (both), 35 (down only), 22 (across), 1 and 4 are no starts.
-    WriteFileAtomic(dir / "t.shab",
+    WriteFileAtomic(dir.Path("t.shab"),
                     "5\r\n2535\t1\t1\t1\t1\t\r\n1\t0\t0\t0\t0\t\r\n1\t0\t0\t0\t35\t\r\n1\t0\t0\t0\t1\t\r\n"
                     "25\t1\t4\t1\t4\t\r\n0\t0\t0\t0\t1\t\r\n0\t0\t0\t22\t4\t");
     Board b;
-    b.ReadTemplate(dir / "t.shab");
+    b.ReadTemplate(dir.Path("t.shab"));
     EXPECT_EQ(CountHorizontalStarts(b), 3);
 }
 
 TEST(ProjectFileRead, GameResultImportsLikeAProject) {
     TempDir dir;
-    WriteFileAtomic(dir / "t.shab", kTemplate3x2);
-    WriteFileAtomic(dir / "r.cpr", dir / "t.shab" + "\r\nTrue\r\n \xCA\xC1 \xCE# @\xC2\r\n \xCE# 0# 0#");
-    WriteFileAtomic(dir / "Question.rtf", "Q\r\n");
-    Project p = ReadProject(dir / "r.cpr");
+    WriteFileAtomic(dir.Path("t.shab"), kTemplate3x2);
+    WriteFileAtomic(dir.Path("r.cpr"), dir.Path("t.shab") + "\r\nTrue\r\n \xCA\xC1 \xCE# @\xC2\r\n \xCE# 0# 0#");
+    WriteFileAtomic(dir.Path("Question.rtf"), "Q\r\n");
+    Project p = ReadProject(dir.Path("r.cpr"));
     EXPECT_EQ(p.Board.LetterGrid[1][1], '\xCA');  // the solution, not the typed Б
     EXPECT_EQ(p.Board.LetterGrid[2][1], '\xCE');
     EXPECT_EQ(p.Board.LetterGrid[3][1], EmptyCell);  // "@" becomes an empty letter cell
@@ -152,9 +144,9 @@ TEST(ProjectFileRead, GameResultImportsLikeAProject) {
 
 TEST(ProjectFileRead, RefusesFilesThatDoNotFitTheirTemplate) {
     TempDir dir;
-    WriteFileAtomic(dir / "t.shab", kTemplate3x2);
-    WriteFileAtomic(dir / "Question.rtf", "Q");
-    const std::string t = dir / "t.shab";
+    WriteFileAtomic(dir.Path("t.shab"), kTemplate3x2);
+    WriteFileAtomic(dir.Path("Question.rtf"), "Q");
+    const std::string t = dir.Path("t.shab");
     struct Case {
         const char* name;
         std::string bytes;
@@ -171,32 +163,32 @@ TEST(ProjectFileRead, RefusesFilesThatDoNotFitTheirTemplate) {
          "строке 4, клетке 2 стоит буква"},
         {"no cell where the template has one", t + "\r\nFalse\r\n \xCA 0 \xD2\r\n \xCE 0 0",
          "строке 3, клетке 2 нет клетки"},
-        {"template named on line 1 missing", dir / "gone.shab" + "\r\nFalse\r\n 0", dir / "gone.shab"},
+        {"template named on line 1 missing", dir.Path("gone.shab") + "\r\nFalse\r\n 0", dir.Path("gone.shab")},
     };
     for (const auto& c : cases) {
-        WriteFileAtomic(dir / "p.cpr", c.bytes);
-        std::string message = errorOf([&] { ReadProject(dir / "p.cpr"); });
-        EXPECT_NE(message.find(dir / "p.cpr"), std::string::npos) << c.name << ": " << message;
+        WriteFileAtomic(dir.Path("p.cpr"), c.bytes);
+        std::string message = errorOf([&] { ReadProject(dir.Path("p.cpr")); });
+        EXPECT_NE(message.find(dir.Path("p.cpr")), std::string::npos) << c.name << ": " << message;
         EXPECT_NE(message.find(c.mentions), std::string::npos) << c.name << ": " << message;
     }
 
-    fs::remove(dir.path / "Question.rtf");
-    WriteFileAtomic(dir / "p.cpr", t + "\r\nFalse\r\n \xCA \xCE \xD2\r\n \xCE 0 0");
-    EXPECT_NE(errorOf([&] { ReadProject(dir / "p.cpr"); }).find(dir / "Question.rtf"), std::string::npos);
+    fs::remove(dir.Path("Question.rtf"));
+    WriteFileAtomic(dir.Path("p.cpr"), t + "\r\nFalse\r\n \xCA \xCE \xD2\r\n \xCE 0 0");
+    EXPECT_NE(errorOf([&] { ReadProject(dir.Path("p.cpr")); }).find(dir.Path("Question.rtf")), std::string::npos);
 }
 
 TEST(ProjectFileWrite, UnwritableFolderGivesTheExportMessageAndWritesNothing) {
     TempDir dir;
     Board b = filled3x2(dir);
-    EXPECT_EQ(errorOf([&] { WriteProject(dir / "missing", b, dir / "t.shab", "Q"); }), ExportFailedMessage);
-    EXPECT_FALSE(fs::exists(dir.path / "missing"));
+    EXPECT_EQ(errorOf([&] { WriteProject(dir.Path("missing"), b, dir.Path("t.shab"), "Q"); }), ExportFailedMessage);
+    EXPECT_FALSE(fs::exists(dir.Path("missing")));
 
     // An existing project is replaced whole.
-    WriteFileAtomic(dir / "Main.cpr", "old");
-    WriteFileAtomic(dir / "Question.rtf", "old");
-    WriteProject(dir.path.string(), b, dir / "t.shab", "new\n");
-    EXPECT_EQ(ReadFileBytes(dir / "Main.cpr"), FormatProjectFile(b, dir / "t.shab"));
-    EXPECT_EQ(ReadFileBytes(dir / "Question.rtf"), "new\r\n");
+    WriteFileAtomic(dir.Path("Main.cpr"), "old");
+    WriteFileAtomic(dir.Path("Question.rtf"), "old");
+    WriteProject(dir.Path(), b, dir.Path("t.shab"), "new\n");
+    EXPECT_EQ(ReadFileBytes(dir.Path("Main.cpr")), FormatProjectFile(b, dir.Path("t.shab")));
+    EXPECT_EQ(ReadFileBytes(dir.Path("Question.rtf")), "new\r\n");
 }
 
 TEST(QuestionText, LineEndsBecomeCrLfAndReadBack) {
