@@ -195,7 +195,11 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         err << kUsage;
         return 2;
     } catch (const core::Error& e) {
-        err << e.what() << '\n';
+        // Messages break their lines with CR as the window's boxes do; a terminal wants LF.
+        std::string message = e.what();
+        for (char& c : message)
+            if (c == '\r') c = '\n';
+        err << message << '\n';
         return 1;
     }
 }

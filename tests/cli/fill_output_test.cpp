@@ -101,7 +101,7 @@ TEST(CliFillOutput, RefusesUnwritableFoldersAndRepeatedOptions) {
     EXPECT_EQ(run({"fill", kTemplate, "--section", kSection, "--def", kDef, "--pictures", (dir.path / "file/sub").string()}, &err), 1);
     EXPECT_NE(err.find("Cross_Free.bmp"), std::string::npos) << err;
     EXPECT_EQ(run({"fill", kTemplate, "--section", kSection, "--def", kDef, "--project", (dir.path / "file/sub").string()}, &err), 1);
-    EXPECT_NE(err.find(core::ExportFailedMessage), std::string::npos) << err;
+    EXPECT_NE(err.find("Не удалось експортировать файл!\nВозможно"), std::string::npos) << err;
     EXPECT_EQ(run({"fill", kTemplate, "--project", "a", "--project", "b"}), 2);
     EXPECT_EQ(run({"fill", kTemplate, "--pictures"}), 2);
     EXPECT_EQ(run({"project", (dir.path / "file").string()}, &err), 1);
