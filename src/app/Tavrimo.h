@@ -145,6 +145,8 @@ public:
     void miExportClick();
     void miImportClick();
     void miReWriteClick();
+    void SavePictures();  // Cross_Free.bmp, Cross_Fill.bmp and Question.rtf into OutputFolder
+    std::optional<QString> ChooseOutputFolder();  // the save dialog's name, created as a folder
     // Game and record editor.
     void miLoadGameClick();
     void miTestGameClick();
