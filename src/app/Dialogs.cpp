@@ -4,6 +4,7 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QMessageBox>
 #include <exception>
@@ -52,7 +53,37 @@ std::optional<QString> QtDialogs::OpenFile(QWidget* parent, const QString& folde
     return name;
 }
 
+namespace {
+
+// The save dialog that chooses a folder (filter "DirectoryName (*)") takes
+// the typed name as the folder's name: a name that is an existing folder is
+// chosen, not entered as Qt's file dialog would do.
+class FolderNameDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+protected:
+    void accept() override {
+        const QStringList files = selectedFiles();
+        if (files.size() == 1 && QFileInfo(files.first()).isDir() &&
+            QFileInfo(files.first()).canonicalFilePath() != QFileInfo(directory().path()).canonicalFilePath()) {
+            done(QDialog::Accepted);
+            return;
+        }
+        QFileDialog::accept();
+    }
+};
+
+}  // namespace
+
 std::optional<QString> QtDialogs::SaveFile(QWidget* parent, const QString& folder, const QString& filter) {
+    if (filter == QStringLiteral("DirectoryName (*)")) {
+        FolderNameDialog dialog(parent, QStringLiteral("Сохранить"), folder, filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+        return dialog.selectedFiles().first();
+    }
     QString name = QFileDialog::getSaveFileName(parent, QStringLiteral("Сохранить"), folder, filter, nullptr,
                                                 QFileDialog::DontConfirmOverwrite);
     if (name.isEmpty()) return std::nullopt;
