@@ -25,7 +25,7 @@ QString withSeparator(const QString& folder) { return folder.endsWith('/') ? fol
 // Asks for a folder in the save dialog and creates it when missing (a
 // failure to create it shows later, when the files are written).
 std::optional<QString> TForm1::ChooseOutputFolder() {
-    std::optional<QString> chosen = dialogs.SaveFile(this, ProgramFolder + "Templates", FolderFilter);
+    std::optional<QString> chosen = dialogs.SaveFile(this, SaveDialogFolder, FolderFilter);
     if (!chosen || chosen->isEmpty()) return std::nullopt;
     QDir().mkpath(*chosen);
     return chosen;
@@ -99,7 +99,7 @@ void TForm1::miImportClick() {
 
     // The open dialog shows projects for this command only; opening a
     // template keeps its own filter.
-    std::optional<QString> chosen = dialogs.OpenFile(this, openFolder_, ProjectFilter);
+    std::optional<QString> chosen = dialogs.OpenFile(this, OpenDialogFolder, ProjectFilter);
     if (!chosen) return;
 
     // The whole project (its template, its grid, its question text) is read
