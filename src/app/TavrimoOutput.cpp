@@ -63,6 +63,7 @@ void TForm1::SavePictures() {
             if (NumberButtons[x][y]) cells.Number[x][y] = NumberButtons[x][y]->text();
         }
     }
+    QDir().mkpath(OutputFolder);  // the remembered folder may have been removed since
     output::SavePictures(OutputFolder, cells, ProgramFolder + output::CellPictureFile,
                          core::JoinLines(QuestionLines()));
 }

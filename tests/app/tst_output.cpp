@@ -164,8 +164,9 @@ private slots:
         VerifyPictures(*f, out + "/");
         QCOMPARE(EnabledFlags(*f), QString("101011000"));  // Save off, Save As stays
 
-        // A later Save (Save enabled again by a change) writes there without asking.
-        QFile::remove(out + "/Cross_Fill.bmp");
+        // A later Save (Save enabled again by a change) writes there without
+        // asking, even when the folder was removed meanwhile.
+        QVERIFY(QDir(out).removeRecursively());
         f->Command([&] { f->SaveClick(); });
         QCOMPARE(dialogs.fileRequests.size(), 1);
         VerifyPictures(*f, out + "/");
