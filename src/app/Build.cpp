@@ -37,11 +37,14 @@ QFont boldFont(const QString& family, int pixels) {
     return f;
 }
 
+// The text colour of an enabled control; a disabled one keeps the grey text.
 void setTextColor(QWidget* w, const QColor& color) {
     QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, color);
-    p.setColor(QPalette::ButtonText, color);
-    p.setColor(QPalette::Text, color);
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::WindowText, color);
+        p.setColor(group, QPalette::ButtonText, color);
+        p.setColor(group, QPalette::Text, color);
+    }
     w->setPalette(p);
 }
 
