@@ -49,7 +49,7 @@ bool parseInteger(std::string_view token, long long& value) {
 
 }  // namespace
 
-TemplateData ParseTemplate(std::string_view bytes, const std::string& path) {
+TemplateData ParseTemplate(std::string_view bytes, const std::string& path, bool limitSlots) {
     const std::string where = "Файл шаблона " + path + ": ";
     size_t pos = 0;
     auto nextToken = [&](std::string_view& token) {
@@ -107,7 +107,7 @@ TemplateData ParseTemplate(std::string_view bytes, const std::string& path) {
             slots += (h ? 1 : 0) + (v ? 1 : 0);
         }
     }
-    if (slots > MaxSlots)
+    if (limitSlots && slots > MaxSlots)
         throw Error(where + "в шаблоне " + std::to_string(slots) + " слов, допускается не больше 254.");
     return t;
 }

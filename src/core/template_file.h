@@ -27,8 +27,10 @@ struct TemplateData {
 // orderly way (core::Error naming `path`) what the board cannot hold: a
 // column count outside 1..40, more than 40 rows, a code outside the table, a
 // word reaching past the template's last column or row, more than 254 slots,
-// a token that is not an integer.
-TemplateData ParseTemplate(std::string_view bytes, const std::string& path);
+// a token that is not an integer. The template editor reads with
+// `limitSlots` false: it can draw more words than a fill takes, and must be
+// able to open again what it saved.
+TemplateData ParseTemplate(std::string_view bytes, const std::string& path, bool limitSlots = true);
 
 // The bytes of a template of the given size taken from codes[column][row]
 // (columns 1..cols, rows 1..rows): each code followed by TAB, CR LF between

@@ -353,6 +353,22 @@ TEST(TemplateEditorFiles, OpenRefusesWhatTheGridCannotHold) {
     fs::remove_all(dir);
 }
 
+TEST(TemplateEditorFiles, MoreWordsThanAFillTakesStillReopen) {
+    // 13 words of two letters in each odd row: 260 slots.
+    std::vector<Word> words;
+    for (int row = 1; row <= 39; row += 2)
+        for (int col = 1; col <= 37; col += 3) words.push_back({col, row, 2, 'H'});
+    TemplateEditor e = Drawn(words);
+    const std::string path = TempDir() + "/many.shab";
+    e.SaveTo(path);
+    TemplateEditor o;
+    o.OpenFrom(path);
+    EXPECT_EQ(o.TemplateBytes(), e.TemplateBytes());
+    Board b;
+    EXPECT_THROW(b.ReadTemplate(path), Error) << "the main window still refuses it";
+    fs::remove_all(TempDir());
+}
+
 TEST(TemplateEditorFiles, LineEndsAfterTheLastRowReadTheSame) {
     const std::string dir = TempDir();
     const std::string plain = "3\r\n2332\t1\t1\t\r\n1\t0\t0\t";
