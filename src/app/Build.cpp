@@ -435,7 +435,7 @@ void TBuilder::FormClose() {
 bool TBuilder::FormCloseQuery() {
     if (!editor.Buttons.SaveShab) return true;
     return dialogs.AskYesNo(this, Dialogs::Kind::Warning,
-                            QStringLiteral("Не сохранены изменения в текущем шаблоне!\n"
+                            QStringLiteral("Не сохранены изменения в текущем шаблоне!\r"
                                            "       Подтверждаете закрытие формы?"));
 }
 
@@ -531,7 +531,7 @@ bool TBuilder::SaveTemplate() {
 void TBuilder::AskAboutUnsaved() {
     if (!editor.Buttons.SaveShab) return;
     if (dialogs.AskYesNo(this, Dialogs::Kind::Warning,
-                         QStringLiteral("Последние изменения не были сохранены.\n"
+                         QStringLiteral("Последние изменения не были сохранены.\r"
                                         "          Вы хотите сделать это?")))
         SaveTemplate();  // a failed save raises: the command stops and the template stays
 }

@@ -36,14 +36,23 @@ QMessageBox::Icon iconOf(Dialogs::Kind kind) {
 
 }  // namespace
 
+QString ShownText(const QString& text) {
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
 bool QtDialogs::AskYesNo(QWidget* parent, Kind kind, const QString& text) {
-    QMessageBox box(iconOf(kind), captionOf(kind), text, QMessageBox::Yes | QMessageBox::No, parent);
+    QMessageBox box(iconOf(kind), captionOf(kind), ShownText(text), QMessageBox::Yes | QMessageBox::No, parent);
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }
 
 void QtDialogs::ShowMessage(QWidget* parent, Kind kind, const QString& text) {
-    QMessageBox box(iconOf(kind), captionOf(kind), text, QMessageBox::Ok, parent);
+    QMessageBox box(iconOf(kind), captionOf(kind), ShownText(text), QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

@@ -32,6 +32,10 @@ public:
     virtual std::optional<FontChoice> ChooseFont(QWidget* parent, const FontChoice& current) = 0;
 };
 
+// The text of a message as a box shows it: the program's messages carry
+// their line breaks as CR (or CR LF), which a Qt label does not break at.
+QString ShownText(const QString& text);
+
 // Qt's own message boxes and file and font dialogs.
 class QtDialogs : public Dialogs {
 public:

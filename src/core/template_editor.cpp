@@ -234,7 +234,7 @@ void TemplateEditor::WriteTemplateFile(const std::string& path) const {
                      S_ISDIR(st.st_mode) && ::access(folder.c_str(), W_OK | X_OK) == 0 &&
                      !(::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
     if (!creatable)
-        throw Error("Не удается создать файл " + path + ".\n     Возможно у вас нет прав доступа!");
+        throw Error("Не удается создать файл " + path + ".\r     Возможно у вас нет прав доступа!");
     WriteFileAtomic(path, bytes);
 }
 
@@ -277,7 +277,7 @@ void TemplateEditor::Shift() {
     const int w = b->Right - b->Left, h = b->Bottom - b->Top;
     if (ShiftX + w > MaxSide || ShiftY + h > MaxSide || ShiftX < 1 || ShiftY < 1)
         throw Error(
-            "          Нет возможности сдвинуть шаблон!\n"
+            "          Нет возможности сдвинуть шаблон!\r"
             "Необходимо уменьшить координаты стартовой точки.");
     const auto codes = EditorCodeGrid;
     const auto filled = EditorFilledGrid;

@@ -282,7 +282,7 @@ private slots:
         builder->close();
         QVERIFY(builder->isVisible());
         QCOMPARE(dialogs.TakeTexts(),
-                 QStringList({"Не сохранены изменения в текущем шаблоне!\n       Подтверждаете закрытие формы?"}));
+                 QStringList({"Не сохранены изменения в текущем шаблоне!\r       Подтверждаете закрытие формы?"}));
         button("SBSaveShab")->click();  // bound to the copy now
         QCOMPARE(readAll(folder + "Copy.shab").left(4), QByteArray("20\r\n"));
         QCOMPARE(readAll(folder + "Templates/Drawn.shab").left(4), QByteArray("10\r\n"));
@@ -305,7 +305,7 @@ private slots:
         QCOMPARE(dialogs.asked.size(), size_t(1));
         QCOMPARE(dialogs.asked[0].kind, Dialogs::Kind::Error);
         QCOMPARE(dialogs.TakeTexts(),
-                 QStringList({"Не удается создать файл " + nowhere + ".\n     Возможно у вас нет прав доступа!"}));
+                 QStringList({"Не удается создать файл " + nowhere + ".\r     Возможно у вас нет прав доступа!"}));
         QVERIFY(button("SBSaveShab")->isEnabled());
 
         // Clear answered Yes, and that save fails: the template stays.
@@ -331,7 +331,7 @@ private slots:
         dialogs.yesNoAnswers.push_back(false);
         button("SBClearTable")->click();
         QCOMPARE(dialogs.TakeTexts(),
-                 QStringList({"Последние изменения не были сохранены.\n          Вы хотите сделать это?"}));
+                 QStringList({"Последние изменения не были сохранены.\r          Вы хотите сделать это?"}));
         QVERIFY(!builder->Editor().FindTemplateBounds());
         QCOMPARE(buttonStates(), QStringList({"SBClearTable-", "SBSaveShab-", "SBSaveAsShab-", "SBDisplace-"}));
         // The preview stays where the pointer left it; the cells behind it are empty again.
@@ -397,7 +397,7 @@ private slots:
         dialogs.TakeTexts();
         button("SBDisplace")->click();
         QCOMPARE(dialogs.TakeTexts(),
-                 QStringList({"          Нет возможности сдвинуть шаблон!\n"
+                 QStringList({"          Нет возможности сдвинуть шаблон!\r"
                               "Необходимо уменьшить координаты стартовой точки."}));
         QCOMPARE(code(3, 2), 2332);
     }
@@ -425,6 +425,10 @@ private slots:
         QCOMPARE(dialogs.asked.size(), size_t(1));
         QCOMPARE(dialogs.asked[0].kind, Dialogs::Kind::Error);
         QVERIFY(dialogs.asked[0].text.contains("Panel_Small.bmp"));
+    }
+
+    void messageLineBreaksAreShown() {
+        QCOMPARE(ShownText("Нет возможности!\rНеобходимо\r\nуменьшить"), QString("Нет возможности!\nНеобходимо\nуменьшить"));
     }
 
     void directionDialogRemembersItsFocus() {

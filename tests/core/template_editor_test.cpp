@@ -391,7 +391,7 @@ TEST(TemplateEditorFiles, SaveFailuresKeepTheUnsavedFlag) {
         FAIL() << "saved into a missing folder";
     } catch (const Error& err) {
         EXPECT_EQ(std::string(err.what()),
-                  "Не удается создать файл " + nowhere + ".\n     Возможно у вас нет прав доступа!");
+                  "Не удается создать файл " + nowhere + ".\r     Возможно у вас нет прав доступа!");
     }
     EXPECT_TRUE(e.Buttons.SaveShab);
     EXPECT_EQ(e.EditorFileName, nowhere);
@@ -450,7 +450,7 @@ TEST(TemplateEditorShift, FitsUpToTheLastColumnAndRow) {
                 ADD_FAILURE() << "shifted to " << c.x << "," << c.y;
             } catch (const Error& err) {
                 EXPECT_EQ(std::string(err.what()),
-                          "          Нет возможности сдвинуть шаблон!\n"
+                          "          Нет возможности сдвинуть шаблон!\r"
                           "Необходимо уменьшить координаты стартовой точки.");
             }
             EXPECT_EQ(e.EditorCodeGrid, codes);
