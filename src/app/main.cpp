@@ -2,7 +2,9 @@
 // program's parameters name a template to open at start.
 #include <QApplication>
 
+#include "Build.h"
 #include "Dialogs.h"
+#include "Napravlenie.h"
 #include "Tavrimo.h"
 
 int main(int argc, char** argv) {
@@ -10,7 +12,13 @@ int main(int argc, char** argv) {
     InstallRussianQtTexts();
 
     QtDialogs dialogs;
-    TForm1 form(dialogs, QCoreApplication::applicationDirPath() + '/');
+    const QString programFolder = QCoreApplication::applicationDirPath() + '/';
+    // The windows live for the whole run, made in this order.
+    TForm1 form(dialogs, programFolder);
+    TNaprav naprav(&form);
+    TBuilder builder(dialogs, programFolder, &form);
+    builder.SetDirectionDialog(&naprav);
+    form.SetTemplateEditor(&builder);
     form.SetCommandLine(app.arguments().mid(1));
     form.show();
     return app.exec();
