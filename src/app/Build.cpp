@@ -175,7 +175,7 @@ void BuilderTable::mouseDoubleClickEvent(QMouseEvent* e) {
 
 // --- up-down arrows ---------------------------------------------------------------
 
-UpDown::UpDown(QLineEdit* buddy, int min, int max, int increment, QWidget* parent)
+BuilderUpDown::BuilderUpDown(QLineEdit* buddy, int min, int max, int increment, QWidget* parent)
     : QWidget(parent), buddy(buddy), min(min), max(max), increment(increment) {
     auto* up = new QToolButton(this);
     auto* down = new QToolButton(this);
@@ -194,7 +194,7 @@ UpDown::UpDown(QLineEdit* buddy, int min, int max, int increment, QWidget* paren
     connect(down, &QToolButton::clicked, this, [this] { Step(-1); });
 }
 
-void UpDown::Step(int direction) {
+void BuilderUpDown::Step(int direction) {
     bool ok = false;
     int v = buddy->text().toInt(&ok);
     if (!ok) v = min;
@@ -316,13 +316,13 @@ void TBuilder::buildPanel() {
     label(Panel1, QStringLiteral("Label2"), QStringLiteral("X := "), QRect(10, 153, 30, 22), 16, Qt::black,
           Qt::AlignLeft | Qt::AlignVCenter);
     eDispX = readOnlyEdit(Panel1, QStringLiteral("eDispX"), QStringLiteral("1"), QRect(40, 153, 27, 22));
-    UpDown1 = new UpDown(eDispX, 1, 40, 1, Panel1);
+    UpDown1 = new BuilderUpDown(eDispX, 1, 40, 1, Panel1);
     UpDown1->setObjectName(QStringLiteral("UpDown1"));
     UpDown1->move(67, 153);
     label(Panel1, QStringLiteral("Label3"), QStringLiteral("Y := "), QRect(89, 153, 30, 22), 16, Qt::black,
           Qt::AlignLeft | Qt::AlignVCenter);
     eDispY = readOnlyEdit(Panel1, QStringLiteral("eDispY"), QStringLiteral("1"), QRect(118, 153, 27, 22));
-    UpDown2 = new UpDown(eDispY, 1, 40, 1, Panel1);
+    UpDown2 = new BuilderUpDown(eDispY, 1, 40, 1, Panel1);
     UpDown2->setObjectName(QStringLiteral("UpDown2"));
     UpDown2->move(145, 153);
     connect(eDispX, &QLineEdit::textChanged, this, [this](const QString& t) { editor.ShiftX = t.toInt(); });
@@ -348,7 +348,7 @@ void TBuilder::buildPanel() {
     label(Panel1, QStringLiteral("Label4"), QStringLiteral("Масштабирование:"), QRect(7, 233, 154, 20), 16, Navy,
           Qt::AlignCenter);
     edScale = readOnlyEdit(Panel1, QStringLiteral("edScale"), QStringLiteral("100"), QRect(50, 256, 49, 22));
-    UpDown3 = new UpDown(edScale, core::TemplateEditor::MinScale, core::TemplateEditor::MaxScale,
+    UpDown3 = new BuilderUpDown(edScale, core::TemplateEditor::MinScale, core::TemplateEditor::MaxScale,
                          core::TemplateEditor::ScaleStep, Panel1);
     UpDown3->setObjectName(QStringLiteral("UpDown3"));
     UpDown3->move(99, 256);
@@ -452,6 +452,9 @@ bool TBuilder::eventFilter(QObject* watched, QEvent* event) {
             if (k->key() == Qt::Key_Space && !k->isAutoRepeat()) spaceHeld = false;
             return true;
         }
+        case QEvent::WindowDeactivate:
+            spaceHeld = false;  // its release may go to another window
+            break;
         case QEvent::FocusIn:
             if (watched == CountLetter || watched == eDispX || watched == eDispY || watched == edScale ||
                 watched == RBH || watched == RBV || (watched->parent() == CountLetter))

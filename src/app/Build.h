@@ -71,10 +71,10 @@ private:
 };
 
 // Up and down arrows that step the number shown in a read-only edit box.
-class UpDown : public QWidget {
+class BuilderUpDown : public QWidget {
     Q_OBJECT
 public:
-    UpDown(QLineEdit* buddy, int min, int max, int increment, QWidget* parent);
+    BuilderUpDown(QLineEdit* buddy, int min, int max, int increment, QWidget* parent);
     void Step(int direction);  // +1 up, -1 down; no wrap-around
 
 private:
@@ -142,9 +142,9 @@ private:
     QLineEdit* eDispX = nullptr;
     QLineEdit* eDispY = nullptr;
     QLineEdit* edScale = nullptr;
-    UpDown* UpDown1 = nullptr;
-    UpDown* UpDown2 = nullptr;
-    UpDown* UpDown3 = nullptr;
+    BuilderUpDown* UpDown1 = nullptr;
+    BuilderUpDown* UpDown2 = nullptr;
+    BuilderUpDown* UpDown3 = nullptr;
     QPushButton* SBDisplace = nullptr;
     QPushButton* SBClearTable = nullptr;
     QPushButton* SBOpenShab = nullptr;

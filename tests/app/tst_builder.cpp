@@ -242,7 +242,7 @@ private slots:
         QCOMPARE(scale->text(), QString("96"));
         QCOMPARE(code(5, 5), 0);
 
-        auto* up = child<UpDown>("UpDown3");
+        auto* up = child<BuilderUpDown>("UpDown3");
         for (int i = 0; i < 30; ++i) up->Step(1);
         QCOMPARE(scale->text(), QString("140"));
         QCOMPARE(table->CellSize(), 35);
@@ -384,15 +384,15 @@ private slots:
         // Shift to X = 1, Y = 1 changes nothing; then down and right.
         button("SBDisplace")->click();
         QCOMPARE(code(1, 1), 2332);
-        child<UpDown>("UpDown1")->Step(1);
-        child<UpDown>("UpDown1")->Step(1);
-        child<UpDown>("UpDown2")->Step(1);
+        child<BuilderUpDown>("UpDown1")->Step(1);
+        child<BuilderUpDown>("UpDown1")->Step(1);
+        child<BuilderUpDown>("UpDown2")->Step(1);
         QCOMPARE(child<QLineEdit>("eDispX")->text(), QString("3"));
         button("SBDisplace")->click();
         QCOMPARE(code(3, 2), 2332);
         QCOMPARE(code(1, 1), 0);
         QCOMPARE(colourAt(4, 2), QImage(folder + "Panel/Panel_Small.bmp").pixelColor(12, 12));
-        for (int i = 0; i < 40; ++i) child<UpDown>("UpDown1")->Step(1);
+        for (int i = 0; i < 40; ++i) child<BuilderUpDown>("UpDown1")->Step(1);
         QCOMPARE(child<QLineEdit>("eDispX")->text(), QString("40"));
         dialogs.TakeTexts();
         button("SBDisplace")->click();
@@ -404,7 +404,7 @@ private slots:
 
     void everyShowingStartsAfresh() {
         draw(4, 4, 6, 'V');
-        child<UpDown>("UpDown1")->Step(1);
+        child<BuilderUpDown>("UpDown1")->Step(1);
         dialogs.yesNoAnswers.push_back(true);
         builder->close();
         QVERIFY(!builder->isVisible());
