@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "helpers/FakeDialogs.h"
+#include "helpers/ProgramDir.h"
 #include "Tavrimo.h"
 #include "core/cp1251.h"
 #include "core/fill.h"
@@ -28,38 +29,7 @@
 
 namespace {
 
-// Small templates. Small: a double start top-left, three vertical words down
-// columns 1, 3, 5 and three horizontal words along rows 1, 3, 5.
-const char* SmallShab =
-    "5\r\n2535\t1\t35\t1\t35\t\r\n1\t0\t1\t0\t1\t\r\n25\t1\t4\t1\t4\t\r\n1\t0\t1\t0\t1\t\r\n25\t1\t4\t1\t4\t";
-const char* TinyShab = "3\r\n2332\t1\t1\t\r\n1\t0\t0\t";
-
-QByteArray Cp(const QString& utf) { return QByteArray::fromStdString(cp1251::fromUtf8(utf.toStdString())); }
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-// A program folder of its own per test: Def.txt, a General section, templates.
-struct ProgramDir {
-    QTemporaryDir dir;
-    QString path() const { return dir.path() + '/'; }
-
-    ProgramDir() {
-        WriteFile(path() + "Def.txt", Cp("ПО ГОРИЗОНТАЛИ:\r\n\r\n-----\r\nПО ВЕРТИКАЛИ:"));
-        std::vector<std::string> words;
-        for (const char* w : {"АБВГД\t\tпервое", "АЕЁЖИ\t\tвторое", "ДКЛМН\t\tтретье", "ДОПРС\t\tчетвёртое",
-                              "ИТУФХ\t\tпятое", "НЦЧШЩ\t\tшестое", "АРБУЗ\t\tягода", "ЛИМОН\t\tцитрус"})
-            words.push_back(cp1251::fromUtf8(w));
-        std::sort(words.begin(), words.end());
-        WriteFile(path() + "Base/General.bs", QByteArray::fromStdString(core::FormatSection(words)));
-        WriteFile(path() + "Templates/Small.shab", SmallShab);
-        WriteFile(path() + "Templates/Tiny.shab", TinyShab);
-    }
-};
+using namespace testdata;
 
 QStringList MemoLines(const TForm1& f) {
     QStringList lines;

@@ -18,47 +18,12 @@
 #include "core/project_file.h"
 #include "core/section.h"
 #include "helpers/FakeDialogs.h"
+#include "helpers/ProgramDir.h"
 #include "output/pictures.h"
 
 namespace {
 
-// Small: a double start top-left, vertical words down columns 1, 3, 5 and
-// horizontal words along rows 1, 3, 5.
-const char* SmallShab =
-    "5\r\n2535\t1\t35\t1\t35\t\r\n1\t0\t1\t0\t1\t\r\n25\t1\t4\t1\t4\t\r\n1\t0\t1\t0\t1\t\r\n25\t1\t4\t1\t4\t";
-
-QByteArray Cp(const QString& utf) { return QByteArray::fromStdString(cp1251::fromUtf8(utf.toStdString())); }
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray ReadFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
-}
-
-// A program folder of its own per test: Def.txt, a section, a template and the cell picture.
-struct ProgramDir {
-    QTemporaryDir dir;
-    QString path() const { return dir.path() + '/'; }
-
-    ProgramDir() {
-        WriteFile(path() + "Def.txt", Cp("ПО ГОРИЗОНТАЛИ:\r\n\r\n-----\r\nПО ВЕРТИКАЛИ:"));
-        std::vector<std::string> words;
-        for (const char* w : {"АБВГД\t\tпервое", "АЕЁЖИ\t\tвторое", "ДКЛМН\t\tтретье", "ДОПРС\t\tчетвёртое",
-                              "ИТУФХ\t\tпятое", "НЦЧШЩ\t\tшестое", "АРБУЗ\t\tягода", "ЛИМОН\t\tцитрус"})
-            words.push_back(cp1251::fromUtf8(w));
-        std::sort(words.begin(), words.end());
-        WriteFile(path() + "Base/General.bs", QByteArray::fromStdString(core::FormatSection(words)));
-        WriteFile(path() + "Templates/Small.shab", SmallShab);
-        QDir().mkpath(path() + "Panel");
-        QFile::copy(TAVRIMO_DATA "/Panel/Panel_Big.bmp", path() + "Panel/Panel_Big.bmp");
-    }
-};
+using namespace testdata;
 
 QStringList MemoLines(const TForm1& f) {
     QStringList lines;
