@@ -200,8 +200,10 @@ def words(text):
 # Example.shab and Small.shab are kept as they are (the example of the file
 # format and the template the README starts with); `check` still checks them.
 # The others were drawn with `grow` (lattice-like: words on odd rows and
-# columns, half-turn symmetric), chosen among many for a high share filled
-# from a word base of about 10,000 answers, and are kept here as data.
+# columns, half-turn symmetric; words of 4 to 8 letters, as short words that
+# cross twice are the ones a fill most often cannot find), chosen among many
+# for a high share filled from a word base of about 10,000 answers, and are
+# kept here as data.
 
 # A small crossword for children: eight short words.
 TEMPLATES['Child.shab'] = words("""
@@ -211,84 +213,81 @@ TEMPLATES['Child.shab'] = words("""
 
 # Medium, 11 x 11.
 TEMPLATES['Medium1.shab'] = words("""
-    H 3 11 8   H 2 1 8   V 5 1 6   V 7 6 6   H 7 9 5   H 1 3 5
-    V 3 1 6   V 9 6 6   H 7 7 3   H 3 5 3   V 1 3 4   V 11 6 4
-    V 9 1 4   V 3 8 4   H 1 9 4   H 8 3 4   V 11 1 3   V 1 9 3
+    H 1 11 8   H 4 1 8   V 1 7 5   V 11 1 5   H 1 9 6   H 6 3 6
+    V 7 1 5   V 5 7 5   V 9 3 6   V 3 4 6   H 1 5 4   H 8 7 4
+    V 11 7 5   V 1 1 5   H 1 7 6   H 6 5 6
 """)
 
 # Medium, 13 x 13.
 TEMPLATES['Medium2.shab'] = words("""
-    H 7 13 4   H 4 1 4   V 5 1 7   V 9 7 7   H 3 9 7   H 5 5 7
-    V 11 1 6   V 3 8 6   H 3 13 3   H 9 1 3   H 5 11 7   H 3 3 7
-    V 5 9 5   V 9 1 5   V 11 9 4   V 3 2 4   H 11 9 3   H 1 5 3
-    V 13 5 8   V 1 2 8   V 7 1 5   V 7 9 5   H 1 11 3   H 11 3 3
-    H 5 7 5   V 13 1 3   V 1 11 3
+    H 1 11 6   H 8 3 6   V 5 5 8   V 9 2 8   H 5 9 5   H 5 5 5
+    V 11 1 5   V 3 9 5   V 7 5 5   V 13 3 5   V 1 7 5   H 9 7 5
+    H 1 7 5   V 11 7 5   V 3 3 5   H 9 11 5   H 1 3 5   V 1 1 4
+    V 13 10 4   H 1 1 8   H 6 13 8   H 1 13 4   H 10 1 4
 """)
 
 # Medium, 15 x 15.
 TEMPLATES['Medium3.shab'] = words("""
-    H 3 9 7   H 7 7 7   V 9 9 3   V 7 5 3   H 9 11 7   H 1 5 7
-    V 3 5 3   V 13 9 3   V 11 5 8   V 5 4 8   H 11 9 5   H 1 7 5
-    H 9 5 5   H 3 11 5   V 7 9 5   V 9 3 5   V 1 1 8   V 15 8 8
-    H 5 13 4   H 8 3 4   V 3 11 4   V 13 2 4   H 1 1 7   H 9 15 7
-    V 3 1 3   V 13 13 3   H 1 3 3   H 13 13 3   H 13 3 3   H 1 13 3
-    V 15 1 4   V 1 12 4   V 5 13 3   V 11 1 3   H 9 1 4   H 4 15 4
+    H 3 7 8   H 6 9 8   V 9 5 6   V 7 6 6   V 5 3 5   V 11 9 5
+    H 11 11 5   H 1 5 5   H 7 13 6   H 4 3 6   V 1 1 5   V 15 11 5
+    V 13 5 7   V 3 5 7   H 9 5 6   H 2 11 6   H 1 1 4   H 12 15 4
+    V 11 1 5   V 5 11 5   H 3 15 4   H 10 1 4   V 7 1 4   V 9 12 4
+    H 1 9 4   H 12 7 4   H 11 3 4   H 2 13 4
 """)
 
 # Medium, 17 x 17.
 TEMPLATES['Medium4.shab'] = words("""
-    H 1 17 6   H 12 1 6   V 1 13 5   V 17 1 5   H 1 13 4   H 14 5 4
-    V 15 1 7   V 3 11 7   H 1 15 3   H 15 3 3   H 1 11 8   H 10 7 8
-    V 13 7 6   V 5 6 6   H 1 7 7   H 11 11 7   V 7 9 5   V 11 5 5
-    H 11 9 5   H 3 9 5   V 1 1 7   V 17 11 7   V 3 3 5   V 15 11 5
-    H 1 3 6   H 12 15 6   V 5 1 4   V 13 14 4   H 1 5 3   H 15 13 3
-    H 1 1 5   H 13 17 5   H 7 5 5   H 7 13 5   V 7 5 3   V 11 11 3
-    V 13 1 3   V 5 15 3   H 5 15 3   H 11 3 3   V 9 13 4   V 9 2 4
-    V 1 9 3   V 17 7 3
+    H 3 5 8   H 8 13 8   V 11 11 6   V 7 2 6   V 9 3 6   V 9 10 6
+    V 13 7 8   V 5 4 8   H 3 7 8   H 8 11 8   H 3 9 5   H 11 9 5
+    H 3 11 4   H 12 7 4   V 15 5 7   V 3 7 7   H 5 15 5   H 9 3 5
+    H 13 5 5   H 1 13 5   V 17 3 4   V 1 12 4   V 13 1 5   V 5 13 5
+    H 3 17 7   H 9 1 7   V 15 13 5   V 3 1 5   V 11 1 4   V 7 14 4
+    H 1 1 5   H 13 17 5   V 1 1 8   V 17 10 8   H 1 3 4   H 14 15 4
 """)
 
 # Medium, 19 x 19.
 TEMPLATES['Medium5.shab'] = words("""
-    H 9 13 4   H 8 7 4   V 11 13 3   V 9 5 3   V 9 9 5   V 11 7 5
-    H 7 5 5   H 9 15 5   H 11 9 5   H 5 11 5   V 5 7 5   V 15 9 5
-    H 1 9 6   H 14 11 6   V 9 15 3   V 11 3 3   V 13 7 4   V 7 10 4
-    H 13 7 4   H 4 13 4   V 5 13 7   V 15 1 7   H 9 17 3   H 9 3 3
-    V 1 3 7   V 19 11 7   V 17 9 4   V 3 8 4   H 3 19 7   H 11 1 7
-    H 3 17 5   H 13 3 5   V 3 15 5   V 17 1 5   H 1 5 3   H 17 15 3
-    V 17 15 5   V 3 1 5   V 13 1 5   V 7 15 5   H 1 3 4   H 16 17 4
-    H 13 5 5   H 3 15 5   H 1 1 4   H 16 19 4   V 13 15 3   V 7 3 3
-    H 1 11 3   H 17 9 3   V 1 11 7   V 19 3 7   V 11 17 3   V 9 1 3
-    H 7 1 3   H 11 19 3
+    H 7 7 6   H 8 13 6   V 9 3 7   V 11 11 7   V 13 9 5   V 7 7 5
+    H 11 11 5   H 5 9 5   H 11 9 4   H 6 11 4   H 9 15 5   H 7 5 5
+    V 5 7 4   V 15 10 4   V 11 3 5   V 9 13 5   H 9 3 6   H 6 17 6
+    V 13 15 4   V 7 2 4   V 13 1 6   V 7 14 6   H 1 19 7   H 13 1 7
+    V 3 15 5   V 17 1 5   V 19 1 7   V 1 13 7   H 3 15 5   H 13 5 5
+    H 15 7 5   H 1 13 5   H 13 17 5   H 3 3 5   V 17 13 5   V 3 3 5
+    H 1 17 4   H 16 3 4   V 17 7 4   V 3 10 4   V 5 1 5   V 15 15 5
+    H 15 19 5   H 1 1 5   H 1 7 5   H 15 13 5   V 19 15 5   V 1 1 5
+    H 1 11 4   H 16 9 4   H 1 5 5   H 15 15 5   V 1 7 5   V 19 9 5
 """)
 
-# Large, 33 x 33, more than 150 words.
+# Large, 35 x 35, more than 150 words.
 TEMPLATES['Large.shab'] = words("""
-    H 5 31 3   H 27 3 3   V 29 1 4   V 5 30 4   H 3 33 7   H 25 1 7
-    V 7 31 3   V 27 1 3   V 31 1 4   V 3 30 4   H 31 3 3   H 1 31 3
-    V 33 3 5   V 1 27 5   H 29 7 5   H 1 27 5   V 29 7 3   V 5 25 3
-    H 29 9 4   H 2 25 4   V 31 9 4   V 3 22 4   H 27 11 6   H 2 23 6
-    V 27 9 4   V 7 22 4   H 7 25 6   H 22 9 6   V 29 11 5   V 5 19 5
-    V 23 7 4   V 11 24 4   V 25 9 5   V 9 21 5   H 23 7 4   H 8 27 4
-    H 25 15 6   H 4 19 6   V 7 15 5   V 27 15 5   H 5 15 6   H 24 19 6
-    V 5 13 4   V 29 18 4   H 3 13 3   H 29 21 3   V 31 17 5   V 3 13 5
-    V 25 19 4   V 9 12 4   V 9 31 3   V 25 1 3   H 9 13 6   H 20 21 6
-    H 1 17 4   H 30 17 4   V 25 5 3   V 9 27 3   H 23 5 3   H 9 29 3
-    H 23 17 6   H 6 17 6   V 11 29 5   V 23 1 5   V 13 13 3   V 21 19 3
-    H 9 21 5   H 21 13 5   V 33 15 4   V 1 16 4   V 11 9 6   V 23 20 6
-    V 23 13 6   V 11 16 6   H 9 31 4   H 22 3 4   H 17 1 7   H 11 33 7
-    V 17 1 4   V 17 30 4   H 15 3 6   H 14 31 6   H 13 15 6   H 16 19 6
-    V 15 3 3   V 19 29 3   H 11 9 7   H 17 25 7   V 17 9 7   V 17 19 7
-    V 21 25 3   V 13 7 3   H 17 23 5   H 13 11 5   H 11 7 4   H 20 27 4
-    H 19 29 7   H 9 5 7   V 25 25 5   V 9 5 5   H 25 25 5   H 5 9 5
-    V 15 31 3   V 19 1 3   V 7 5 5   V 27 25 5   H 3 7 7   H 25 27 7
-    V 13 19 4   V 21 12 4   V 19 17 4   V 15 14 4   V 29 23 5   V 5 7 5
-    H 15 17 5   H 11 19 4   H 20 15 4   V 15 9 4   V 19 22 4   V 25 15 3
-    V 9 17 3   H 29 23 4   H 2 11 4   V 31 23 5   V 3 7 5   V 13 3 3
-    V 21 29 3   H 21 31 3   H 11 3 3   V 23 27 6   V 11 2 6   H 27 29 4
-    H 4 5 4   H 17 13 3   H 15 21 3   V 19 9 5   V 15 21 5   V 29 29 5
-    V 5 1 5   H 29 31 5   H 1 3 5   H 5 1 4   H 26 33 4   V 1 1 7
-    V 33 27 7   V 7 1 3   V 27 31 3   H 7 3 3   H 25 31 3   H 31 25 3
-    H 1 9 3   V 3 1 4   V 31 30 4   H 31 33 3   H 1 1 3
+    H 9 35 3   H 25 1 3   V 25 1 6   V 11 30 6   H 9 31 6   H 22 5 6
+    V 9 29 7   V 27 1 7   H 25 3 8   H 4 33 8   H 7 29 4   H 26 7 4
+    V 29 3 6   V 7 28 6   V 23 3 5   V 13 29 5   H 21 7 4   H 12 29 4
+    H 3 31 5   H 29 5 5   V 21 7 4   V 15 26 4   V 31 1 6   V 5 30 6
+    H 11 27 6   H 20 9 6   V 3 27 6   V 33 4 6   H 1 35 5   H 31 1 5
+    V 11 21 7   V 25 9 7   H 5 21 8   H 24 15 8   H 25 13 6   H 6 23 6
+    V 29 13 8   V 7 16 8   H 17 3 7   H 13 33 7   H 29 19 4   H 4 17 4
+    H 23 11 6   H 8 25 6   H 29 17 5   H 3 19 5   V 27 15 5   V 9 17 5
+    V 17 29 7   V 19 1 7   V 17 3 5   V 19 29 5   V 23 9 5   V 13 23 5
+    H 17 5 4   H 16 31 4   V 1 31 5   V 35 1 5   V 33 11 7   V 3 19 7
+    V 31 15 6   V 5 16 6   H 11 7 7   H 19 29 7   V 11 3 5   V 25 29 5
+    H 23 31 6   H 8 5 6   H 15 1 5   H 17 35 5   H 31 11 4   H 2 25 4
+    H 25 33 5   H 7 3 5   V 27 29 6   V 9 2 6   V 21 23 7   V 15 7 7
+    H 11 11 5   H 21 25 5   V 13 11 4   V 23 22 4   H 13 13 4   H 20 23 4
+    V 23 29 4   V 13 4 4   V 25 19 7   V 11 11 7   H 19 27 7   H 11 9 7
+    H 13 23 5   H 19 13 5   H 27 29 4   H 6 7 4   V 7 7 6   V 29 24 6
+    H 21 19 7   H 9 17 7   V 15 1 5   V 21 31 5   H 1 11 8   H 28 25 8
+    V 35 25 6   V 1 6 6   V 15 17 7   V 21 13 7   H 3 9 6   H 28 27 6
+    V 33 25 7   V 3 5 7   V 19 13 5   V 17 19 5   V 31 9 4   V 5 24 4
+    H 1 7 4   H 32 29 4   H 13 19 7   H 17 17 7   H 15 21 6   H 16 15 6
+    H 1 23 4   H 32 13 4   H 31 31 4   H 2 5 4   V 1 21 4   V 35 12 4
+    H 3 27 4   H 30 9 4   V 31 23 6   V 5 8 6   H 31 23 5   H 1 13 5
+    V 21 1 4   V 15 32 4   H 1 29 4   H 32 7 4   V 1 13 5   V 35 19 5
+    H 1 15 4   H 32 21 4   H 9 15 4   H 24 21 4   V 13 17 4   V 23 16 4
+    V 5 1 5   V 31 31 5   H 31 35 4   H 2 1 4   V 3 13 4   V 33 20 4
+    V 9 23 5   V 27 9 5   V 35 7 4   V 1 26 4   H 31 33 5   H 1 3 5
+    V 17 9 4   V 19 24 4   V 19 19 4   V 17 14 4   H 17 11 4   H 16 25 4
+    V 7 1 4   V 29 32 4   H 25 23 4   H 8 13 4
 """)
 
 
