@@ -326,8 +326,11 @@ def stats(path):
         ' '.join('%d:%d' % kv for kv in sorted(lens.items())))
 
 
-def grow(width, height, seed, tries=4000, cap=None, lengths=(3, 4, 4, 5, 5, 5, 6, 6, 7, 8), lattice=False):
-    """A random template of crossing words, symmetric under a half turn."""
+def grow(width, height, seed, tries=None, lengths=(4, 5, 5, 6, 6, 7, 7, 8), lattice=True):
+    """A random template of crossing words, symmetric under a half turn: each
+    try crosses a random cell of a placed word with a new word (and its mirror
+    image) where the placement rules allow it. With `lattice`, words start on
+    odd rows and columns only."""
     rnd = random.Random(seed)
     g = new_grid()
     words = []
@@ -345,52 +348,28 @@ def grow(width, height, seed, tries=4000, cap=None, lengths=(3, 4, 4, 5, 5, 5, 6
         last = cells_of(d, c, r, n)[-1]
         return c >= 1 and r >= 1 and last[0] <= width and last[1] <= height
 
-    def crossings_ok(extra):
-        if cap is None:
-            return True
-        count = {}
-        for w in words + extra:
-            count[w] = 0
-        cover = {}
-        for w in words + extra:
-            for p in cells_of(*w):
-                cover.setdefault(p, []).append(w)
-        for ws in cover.values():
-            if len(ws) > 1:
-                for w in ws:
-                    count[w] += 1
-        return all(count[w] <= cap(w[3]) for w in count)
-
     def try_add(w):
         m = mirror(w)
-        if not inside(w) or not can_place(g, *w) or not crossings_ok([w, m] if m != w else [w]):
+        if not inside(w) or not can_place(g, *w):
             return False
         add_word(g, *w)
+        if m != w and not can_place(g, *m):
+            g[:] = draw(words)  # take the first one back
+            return False
         if m != w:
-            if not can_place(g, *m):
-                # undo by redrawing
-                g[:] = draw(words)
-                return False
             add_word(g, *m)
-            words.append(w)
-            words.append(m)
-        else:
-            words.append(w)
+        words.extend([w, m] if m != w else [w])
         return True
 
     while not words:
-        n0 = rnd.randint(3, min(8, width))
+        n0 = rnd.choice(lengths)
         try_add(('H', rnd.randint(1, width - n0 + 1), rnd.randint(1, height), n0))
-    for _ in range(tries):
+    for _ in range(tries or 30 * width * height):
         d0, c0, r0, n0 = rnd.choice(words)
-        k = rnd.randrange(n0)
-        c, r = cells_of(d0, c0, r0, n0)[k]
+        c, r = cells_of(d0, c0, r0, n0)[rnd.randrange(n0)]
         n = rnd.choice(lengths)
         j = rnd.randrange(n)
-        if d0 == 'H':
-            try_add(('V', c, r - j, n))
-        else:
-            try_add(('H', c - j, r, n))
+        try_add(('V', c, r - j, n) if d0 == 'H' else ('H', c - j, r, n))
     return ['%s %d %d %d' % w for w in words]
 
 
@@ -416,8 +395,11 @@ def main(argv):
         return 0
     if cmd == 'grow':
         width, height, seed = map(int, argv[2:5])
-        for w in grow(width, height, seed):
-            print("    '%s'," % w)
+        ws = grow(width, height, seed)
+        print("TEMPLATES['New.shab'] = words(\"\"\"")
+        for k in range(0, len(ws), 6):
+            print('    ' + '   '.join(ws[k:k + 6]))
+        print('\"\"\")')
         return 0
     print(__doc__)
     return 2
