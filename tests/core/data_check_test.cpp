@@ -1,0 +1,257 @@
+// Checks the data shipped in the program folder: the seven word base
+// sections, the question header, the help text and the sample templates.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/board.h"
+#include "core/error.h"
+#include "core/files.h"
+#include "core/fill.h"
+#include "core/section.h"
+#include "core/template_file.h"
+
+namespace {
+
+const std::string Data = std::string(TAVRIMO_DATA) + "/";
+
+// The least each section must hold: answers per length 2..9 and in all.
+struct SectionMinimum {
+    const char* File;
+    std::array<int, core::MaxAnswerLength + 1> PerLength;  // indexed by length
+    int Total;
+};
+
+// clang-format off
+const SectionMinimum Minimums[] = {
+    //                      lengths: 2   3    4    5     6     7     8     9
+    {"General.bs",    {0, 0, 40, 300, 800, 1000, 1000, 1000, 1000, 1000}, 10000},
+    {"Scien_Tech.bs", {0, 0,  1,   1,   1,    1,    1,    1,    1,    1},   600},
+    {"Nature_Man.bs", {0, 0,  1,   1,   1,    1,    1,    1,    1,    1},   600},
+    {"History.bs",    {0, 0,  1,   1,   1,    1,    1,    1,    1,    1},   600},
+    {"Art.bs",        {0, 0,  1,   1,   1,    1,    1,    1,    1,    1},   600},
+    {"Ver_Port.bs",   {0, 0,  1,   1,   1,    1,    1,    1,    1,    1},   600},
+    {"Child.bs",      {0, 0,  1,   1,   1,    1,    1,    1,    1,    1},   600},
+};
+// clang-format on
+
+void PrintTo(const SectionMinimum& m, std::ostream* os) { *os << m.File; }
+
+std::string SectionName(const testing::TestParamInfo<SectionMinimum>& info) {
+    std::string name = info.param.File;
+    return name.substr(0, name.find('.'));
+}
+
+// Line ends: CR LF only, and whether the file ends with one.
+void ExpectCrLfOnly(const std::string& bytes, const std::string& what) {
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n') {
+            ASSERT_TRUE(i > 0 && bytes[i - 1] == '\r') << what << ": lone LF at byte " << i;
+        }
+        if (bytes[i] == '\r') {
+            ASSERT_TRUE(i + 1 < bytes.size() && bytes[i + 1] == '\n') << what << ": lone CR at byte " << i;
+        }
+    }
+}
+
+bool IsCapitalCyrillic(unsigned char c) { return c >= 0xC0 && c <= 0xDF; }
+
+class SectionData : public testing::TestWithParam<SectionMinimum> {};
+
+TEST_P(SectionData, IsWellFormed) {
+    const std::string path = Data + "Base/" + GetParam().File;
+    const std::string bytes = core::ReadFileBytes(path);
+    ExpectCrLfOnly(bytes, path);
+    ASSERT_FALSE(bytes.ends_with("\r\n")) << path << " ends with a line break";
+
+    core::Section section;
+    ASSERT_NO_THROW(section = core::ReadSection(path));
+
+    int faults = 0;
+    auto fault = [&](size_t i, const std::string& why) {
+        if (++faults <= 20) ADD_FAILURE() << path << " line " << i + 4 << ": " << why;
+    };
+    for (int len = core::MinAnswerLength; len <= core::MaxAnswerLength; ++len) {
+        const auto& group = section.Index[len];
+        std::string previous;
+        for (int32_t i = group.Start; i < group.Start + group.Count; ++i) {
+            const std::string& line = section.WordBase[i];
+            const size_t tab = line.find('\t');
+            if (tab == std::string::npos || line.compare(tab, 2, "\t\t") != 0) {
+                fault(i, "the answer must be followed by two TABs");
+                continue;
+            }
+            const std::string answer = line.substr(0, tab);
+            const std::string question = line.substr(tab + 2);
+            if (!std::all_of(answer.begin(), answer.end(), [](char c) { return IsCapitalCyrillic(c); }))
+                fault(i, "the answer holds a character that is not a capital Cyrillic letter");
+            if (question.empty()) fault(i, "empty question");
+            if (question.find_first_of("\t?") != std::string::npos) fault(i, "TAB or '?' in the question");
+            // Byte order as the section editor's binary search compares.
+            const auto less = [](const std::string& a, const std::string& b) {
+                return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                                    [](char x, char y) { return (unsigned char)x < (unsigned char)y; });
+            };
+            if (i > group.Start && !less(previous, answer))
+                fault(i, answer == previous ? "duplicate answer" : "answers out of ascending byte order");
+            previous = answer;
+        }
+    }
+    EXPECT_EQ(faults, 0) << path;
+}
+
+TEST_P(SectionData, HoldsEnoughAnswers) {
+    const SectionMinimum& min = GetParam();
+    const core::Section section = core::ReadSection(Data + "Base/" + min.File);
+    for (int len = core::MinAnswerLength; len <= core::MaxAnswerLength; ++len)
+        EXPECT_GE(section.Index[len].Count, min.PerLength[len]) << min.File << ", answers of length " << len;
+    EXPECT_GE(section.Index.Total(), min.Total) << min.File << ", answers in all";
+}
+
+INSTANTIATE_TEST_SUITE_P(Base, SectionData, testing::ValuesIn(Minimums), SectionName);
+
+TEST(SectionData, TableCoversEverySection) {
+    std::set<std::string> files;
+    for (const auto& m : Minimums) files.insert(m.File);
+    for (const auto& info : core::Sections) EXPECT_TRUE(files.count(info.File)) << info.File;
+    EXPECT_EQ(files.size(), core::Sections.size());
+}
+
+TEST(QuestionHeader, HasFourLinesWithHeadings) {
+    const std::string bytes = core::ReadFileBytes(Data + "Def.txt");
+    ExpectCrLfOnly(bytes, "Def.txt");
+    const std::vector<std::string> lines = core::SplitLines(bytes);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_FALSE(lines[0].empty()) << "heading above the horizontal questions";
+    EXPECT_FALSE(lines[3].empty()) << "heading above the vertical questions";
+    EXPECT_EQ(core::ReadQuestionHeader(Data + "Def.txt"), lines);
+}
+
+TEST(HelpText, IsRtfInCodePage1251) {
+    const std::string bytes = core::ReadFileBytes(Data + "Help.rtf");
+    ASSERT_TRUE(bytes.starts_with("{\\rtf1\\ansi\\ansicpg1251")) << bytes.substr(0, 40);
+    EXPECT_NE(bytes.find("{\\fonttbl"), std::string::npos);
+    // Cyrillic is escaped, so the file is ASCII; groups are balanced and the
+    // document group closes at the very end.
+    int depth = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const unsigned char c = bytes[i];
+        ASSERT_LT(c, 0x80) << "byte " << i << " is not ASCII";
+        if (c == '\\') {
+            ++i;  // an escaped brace or backslash is text
+            continue;
+        }
+        if (c == '{') ++depth;
+        if (c == '}' && --depth == 0) {
+            EXPECT_EQ(i, bytes.find_last_not_of("\r\n")) << "text after the document group";
+        }
+        ASSERT_GE(depth, 0) << "unbalanced '}' at byte " << i;
+    }
+    EXPECT_EQ(depth, 0);
+    EXPECT_GT(bytes.size(), 20000u) << "the help should describe every command";
+}
+
+// ---- sample templates -------------------------------------------------------
+
+std::vector<std::string> TemplateFiles() {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(Data + "Templates"))
+        if (entry.path().extension() == ".shab") files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// The template editor's grid with its always-empty border (0..41).
+using EditorGrid = std::array<std::array<int32_t, core::MaxSide + 2>, core::MaxSide + 2>;
+
+// The editor's test for a word of length n starting at (c0, r0): it fits, the
+// cells before and after it are empty, its empty cells have empty neighbours
+// across it, and an occupied cell is not preceded by an occupied one.
+bool CanPlace(const EditorGrid& g, const core::SlotRecord& s) {
+    const bool h = s.Direction == core::Horizontal;
+    const int c0 = s.StartCol, r0 = s.StartRow, n = s.Length;
+    auto at = [&](int k, int side) {  // k-th cell along, side -1/0/+1 across
+        return h ? g[c0 + k][r0 + side] : g[c0 + side][r0 + k];
+    };
+    if ((h ? c0 : r0) + n > core::MaxSide + 1) return false;
+    if (at(n, 0) != 0 || at(-1, 0) != 0) return false;
+    if (at(0, 0) == 0 && (at(0, -1) != 0 || at(0, 1) != 0)) return false;
+    for (int k = 1; k < n; ++k) {
+        if (at(k, 0) == 0 ? (at(k, -1) != 0 || at(k, 1) != 0) : at(k - 1, 0) != 0) return false;
+    }
+    return true;
+}
+
+// The editor's placement: the start code into the first cell, 0 -> 1 -> 4 further on.
+void Place(EditorGrid& g, const core::SlotRecord& s) {
+    const bool h = s.Direction == core::Horizontal;
+    int32_t& first = g[s.StartCol][s.StartRow];
+    if (h)
+        first = first >= 32 ? 2000 + 100 * s.Length + first : 20 + s.Length;
+    else
+        first = first >= 22 ? first * 100 + 30 + s.Length : 30 + s.Length;
+    for (int k = 1; k < s.Length; ++k) {
+        int32_t& x = h ? g[s.StartCol + k][s.StartRow] : g[s.StartCol][s.StartRow + k];
+        x = x == 0 ? 1 : x == 1 ? 4 : x;
+    }
+}
+
+TEST(SampleTemplates, AreThereInSeveralSizes) {
+    const auto files = TemplateFiles();
+    EXPECT_GE(files.size(), 8u);
+    int largest = 0;
+    for (const auto& f : files) {
+        core::Board b;
+        b.ReadTemplate(f);
+        b.DeriveSlots();
+        largest = std::max<int>(largest, b.SlotCount);
+    }
+    EXPECT_GE(largest, 150);
+}
+
+TEST(SampleTemplates, AreWhatTheEditorDraws) {
+    for (const auto& path : TemplateFiles()) {
+        SCOPED_TRACE(path);
+        core::Board board;
+        ASSERT_NO_THROW(board.ReadTemplate(path));
+        board.DeriveSlots();
+        EXPECT_GT(board.SlotCount, 0);
+
+        // Written as the editor writes: the bounding box, in the exact format.
+        EXPECT_EQ(core::ReadFileBytes(path), core::FormatTemplate(board.CodeGrid, board.ColCount, board.RowCount));
+        bool top = false, bottom = false, left = false, right = false;
+        for (int i = 1; i <= core::MaxSide; ++i) {
+            top |= board.CodeGrid[i][1] != 0;
+            bottom |= board.CodeGrid[i][board.RowCount] != 0;
+            left |= board.CodeGrid[1][i] != 0;
+            right |= board.CodeGrid[board.ColCount][i] != 0;
+        }
+        EXPECT_TRUE(top && bottom && left && right) << "not the smallest rectangle";
+
+        // Its slots can be laid one after another by the placement rules (any
+        // placeable slot next) and then give exactly the file's codes.
+        EditorGrid g{};
+        std::vector<core::SlotRecord> pending(board.SlotList.begin() + 1, board.SlotList.end());
+        while (!pending.empty()) {
+            auto it = std::find_if(pending.begin(), pending.end(), [&](const auto& s) { return CanPlace(g, s); });
+            ASSERT_TRUE(it != pending.end()) << pending.size() << " slots cannot be placed, the first at column "
+                                       << int(pending[0].StartCol) << ", row " << int(pending[0].StartRow);
+            Place(g, *it);
+            pending.erase(it);
+        }
+        for (int c = 0; c <= core::MaxSide; ++c)
+            for (int r = 0; r <= core::MaxSide; ++r)
+                ASSERT_EQ(g[c][r], board.CodeGrid[c][r]) << "column " << c << ", row " << r;
+    }
+}
+
+TEST(SampleTemplates, ExampleIsTheFormatExample) {
+    EXPECT_EQ(core::ReadFileBytes(Data + "Templates/Example.shab"), "3\r\n2332\t1\t1\t\r\n1\t0\t0\t");
+}
+
+}  // namespace
