@@ -58,6 +58,8 @@ bool InstallRussianQtTexts() {
         return false;
     }
     QCoreApplication::installTranslator(translator);
+    // Sizes and dates in the file dialogs follow the program's language too.
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     return true;
 }
 
@@ -492,7 +494,9 @@ void TForm1::LoadTemplateClick() {
         if (!chosen) return;
         file = *chosen;
     }
-    TemplatePath = file;
+    // A relative name (from the command line) is fixed against the current
+    // folder now: the path is written into exported projects.
+    TemplatePath = QFileInfo(file).absoluteFilePath();
     GamePath.clear();
     BoardFilled = false;
     try {

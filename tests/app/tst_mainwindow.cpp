@@ -5,6 +5,9 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QLocale>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -123,6 +126,25 @@ private slots:
         QMessageBox box(QMessageBox::Warning, "", "", QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(box.button(QMessageBox::Yes)->text().remove('&'), QString("Да"));
         QCOMPARE(box.button(QMessageBox::No)->text().remove('&'), QString("Нет"));
+        // The file dialogs' sizes and dates follow the program's language, not the system's.
+        QCOMPARE(QLocale().language(), QLocale::Russian);
+        QVERIFY2(!QLocale().formattedDataSize(20).contains("bytes"), qPrintable(QLocale().formattedDataSize(20)));
+    }
+
+    void fontDialogStartsWithTheMemoFont() {
+        InstallRussianQtTexts();  // as the program runs: style names are translated
+        auto f = Start();
+        // The memo's font is named by an alias and sized in pixels; the
+        // dialog must still show its real family, size and style, so that OK
+        // without a change keeps the memo as it is.
+        const QFont preset = FontDialogPreset(f->Question->font());
+        QFontDialog dialog(preset);
+        const QFont shown = dialog.currentFont();
+        QCOMPARE(shown.family(), QFontInfo(f->Question->font()).family());
+        QCOMPARE(shown.pointSize(), QFontInfo(f->Question->font()).pointSize());
+        QVERIFY(shown.bold());
+        QVERIFY(shown.italic());
+        QCOMPARE(QFontInfo(shown).pixelSize(), 16);
     }
 
     void startWithoutTemplate() {
@@ -176,6 +198,18 @@ private slots:
         QCOMPARE(int(f->Board.SlotCount), 6);
         QCOMPARE(NumberButtonsOf(*f).size(), 5);
         QVERIFY(f->Build->isEnabled());
+    }
+
+    void relativeParameterIsKeptAsAnAbsolutePath() {
+        // The template's path goes into exported projects, which are read
+        // later from wherever the program then runs.
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(program->path() + "Templates");
+        auto f = Start({"Small.shab"});
+        Wait(*f);
+        QDir::setCurrent(before);
+        QCOMPARE(f->TemplatePath, program->path() + "Templates/Small.shab");
+        QCOMPARE(f->StatusPanels[1]->text(), QString("Small.shab"));
     }
 
     void boardViewOfTinyTemplate() {
