@@ -472,16 +472,18 @@ void TForm1::CheckSectionFile() {
 
 // --- open, New, leaving ------------------------------------------------------------
 
+bool TForm1::ConfirmReplacing(const char* pictureText, const char* gameText, const char* importText) {
+    const std::pair<bool, const char*> questions[] = {
+        {PictureUnsaved(), pictureText}, {GameUnsaved(), gameText}, {ImportUnsaved(), importText}};
+    for (const auto& [unsaved, text] : questions)
+        if (unsaved && !dialogs.AskYesNo(this, Dialogs::Kind::Warning, QString::fromUtf8(text))) return false;
+    return true;
+}
+
 void TForm1::LoadTemplateClick() {
-    auto ask = [this](const char* text) {
-        return dialogs.AskYesNo(this, Dialogs::Kind::Warning, QString::fromUtf8(text));
-    };
-    if (PictureUnsaved() &&
-        !ask("Шаблон не был сохранен в битовые образы.\r  Подтверждаете загрузку нового шаблона?"))
-        return;
-    if (GameUnsaved() && !ask("    Текущая игра не была сохранена.\rПодтверждаете загрузку нового шаблона?"))
-        return;
-    if (ImportUnsaved() && !ask(" Импортированный файл не был сохранен.\rПодтверждаете загрузку нового шаблона?"))
+    if (!ConfirmReplacing("Шаблон не был сохранен в битовые образы.\r  Подтверждаете загрузку нового шаблона?",
+                          "    Текущая игра не была сохранена.\rПодтверждаете загрузку нового шаблона?",
+                          " Импортированный файл не был сохранен.\rПодтверждаете загрузку нового шаблона?"))
         return;
 
     QString file;

@@ -116,6 +116,10 @@ public:
     std::vector<std::string> QuestionLines() const;
     void LoadQuestionHeader();  // ProgramFolder + "Def.txt" into the memo
 
+    // The questions before the board is replaced: each warning is asked only
+    // while its unsaved condition (pictures, game, import) holds; false at the first No.
+    bool ConfirmReplacing(const char* pictureText, const char* gameText, const char* importText);
+
     // Runs a command handler through the standard error report.
     void Command(const std::function<void()>& handler);
     // The same, ignored while the board is busy.
