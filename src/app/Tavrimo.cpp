@@ -51,6 +51,8 @@ const QString TemplateFilter = QStringLiteral("Файлы шаблонов (*.sh
 }  // namespace
 
 bool InstallRussianQtTexts() {
+    // Sizes and dates in the file dialogs follow the program's language too.
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     auto* translator = new QTranslator(QCoreApplication::instance());
     if (!translator->load(QLocale(QLocale::Russian), "qtbase", "_",
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
@@ -58,8 +60,6 @@ bool InstallRussianQtTexts() {
         return false;
     }
     QCoreApplication::installTranslator(translator);
-    // Sizes and dates in the file dialogs follow the program's language too.
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     return true;
 }
 

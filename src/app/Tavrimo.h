@@ -33,8 +33,9 @@ class QVariantAnimation;
 class QWidget;
 class TAbout;
 
-// Loads Qt's own texts in Russian (message-box buttons "Да"/"Нет", the file
-// and font dialogs) into the running application; false when they are missing.
+// Makes Russian the default locale and loads Qt's own texts in Russian
+// (message-box buttons "Да"/"Нет", the file and font dialogs) into the
+// running application; false when the texts are missing.
 bool InstallRussianQtTexts();
 
 // How to use the main window from other handlers (projects, pictures, game):
