@@ -51,7 +51,8 @@ const QString TemplateFilter = QStringLiteral("Файлы шаблонов (*.sh
 }  // namespace
 
 bool InstallRussianQtTexts() {
-    // Sizes and dates in the file dialogs follow the program's language too.
+    // Qt texts that follow the default locale (the file types the file
+    // dialogs name) are Russian too; sizes and dates there follow the system.
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     auto* translator = new QTranslator(QCoreApplication::instance());
     if (!translator->load(QLocale(QLocale::Russian), "qtbase", "_",

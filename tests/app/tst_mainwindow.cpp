@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -126,9 +127,11 @@ private slots:
         QMessageBox box(QMessageBox::Warning, "", "", QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(box.button(QMessageBox::Yes)->text().remove('&'), QString("Да"));
         QCOMPARE(box.button(QMessageBox::No)->text().remove('&'), QString("Нет"));
-        // The file dialogs' sizes and dates follow the program's language, not the system's.
+        // Texts that follow the default locale, such as the file types in the
+        // file dialogs, are Russian whatever the system's language.
         QCOMPARE(QLocale().language(), QLocale::Russian);
-        QVERIFY2(!QLocale().formattedDataSize(20).contains("bytes"), qPrintable(QLocale().formattedDataSize(20)));
+        const QString type = QMimeDatabase().mimeTypeForName("text/plain").comment();
+        QVERIFY2(type.startsWith(QString::fromUtf8("Текст")), qPrintable(type));
     }
 
     void fontDialogStartsWithTheMemoFont() {
