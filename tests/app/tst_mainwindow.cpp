@@ -24,6 +24,7 @@
 #include <memory>
 
 #include "helpers/FakeDialogs.h"
+#include "helpers/Memo.h"
 #include "helpers/ProgramDir.h"
 #include "Tavrimo.h"
 #include "core/cp1251.h"
@@ -34,12 +35,6 @@
 namespace {
 
 using namespace testdata;
-
-QStringList MemoLines(const TForm1& f) {
-    QStringList lines;
-    for (QTextBlock b = f.Question->document()->begin(); b.isValid(); b = b.next()) lines << b.text();
-    return lines;
-}
 
 const QStringList HeaderLines = {"ПО ГОРИЗОНТАЛИ:", "", "-----", "ПО ВЕРТИКАЛИ:"};
 
