@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QMessageBox>
 #include <exception>
 
@@ -99,9 +100,23 @@ std::optional<QString> QtDialogs::SaveFile(QWidget* parent, const QString& folde
     return name;
 }
 
+QFont FontDialogPreset(const QFont& font) {
+    // The dialog lists real families only, reads sizes in points and matches
+    // styles by the names the fonts give (a translated "Bold Italic" is not
+    // found): an alias such as "Times New Roman", a pixel size or a style by
+    // weight alone would leave it on another font, which OK would then put
+    // on the memo.
+    const QFontInfo real(font);
+    QFont preset(font);
+    preset.setFamily(real.family());
+    preset.setPointSizeF(real.pointSizeF());
+    preset.setStyleName(real.styleName());
+    return preset;
+}
+
 std::optional<Dialogs::FontChoice> QtDialogs::ChooseFont(QWidget* parent, const FontChoice& current) {
     bool ok = false;
-    QFont font = QFontDialog::getFont(&ok, current.font, parent, QStringLiteral("Шрифт"));
+    QFont font = QFontDialog::getFont(&ok, FontDialogPreset(current.font), parent, QStringLiteral("Шрифт"));
     if (!ok) return std::nullopt;
     QColor color = QColorDialog::getColor(current.color, parent, QStringLiteral("Цвет шрифта"));
     return FontChoice{font, color.isValid() ? color : current.color};

@@ -46,6 +46,10 @@ public:
     std::optional<FontChoice> ChooseFont(QWidget* parent, const FontChoice& current) override;
 };
 
+// The font as the font dialog can preselect it: the family the system really
+// draws for the (possibly aliased) name, and the size in points.
+QFont FontDialogPreset(const QFont& font);
+
 // Runs one command handler: a core::Error (or any std::exception) stops the
 // command and is shown as an error box, the program's standard error report.
 void RunCommand(QWidget* parent, Dialogs& dialogs, const std::function<void()>& command);

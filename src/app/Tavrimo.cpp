@@ -51,6 +51,9 @@ const QString TemplateFilter = QStringLiteral("Файлы шаблонов (*.sh
 }  // namespace
 
 bool InstallRussianQtTexts() {
+    // Qt texts that follow the default locale (the file types the file
+    // dialogs name) are Russian too; sizes and dates there follow the system.
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     auto* translator = new QTranslator(QCoreApplication::instance());
     if (!translator->load(QLocale(QLocale::Russian), "qtbase", "_",
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
@@ -470,16 +473,18 @@ void TForm1::CheckSectionFile() {
 
 // --- open, New, leaving ------------------------------------------------------------
 
+bool TForm1::ConfirmReplacing(const char* pictureText, const char* gameText, const char* importText) {
+    const std::pair<bool, const char*> questions[] = {
+        {PictureUnsaved(), pictureText}, {GameUnsaved(), gameText}, {ImportUnsaved(), importText}};
+    for (const auto& [unsaved, text] : questions)
+        if (unsaved && !dialogs.AskYesNo(this, Dialogs::Kind::Warning, QString::fromUtf8(text))) return false;
+    return true;
+}
+
 void TForm1::LoadTemplateClick() {
-    auto ask = [this](const char* text) {
-        return dialogs.AskYesNo(this, Dialogs::Kind::Warning, QString::fromUtf8(text));
-    };
-    if (PictureUnsaved() &&
-        !ask("Шаблон не был сохранен в битовые образы.\r  Подтверждаете загрузку нового шаблона?"))
-        return;
-    if (GameUnsaved() && !ask("    Текущая игра не была сохранена.\rПодтверждаете загрузку нового шаблона?"))
-        return;
-    if (ImportUnsaved() && !ask(" Импортированный файл не был сохранен.\rПодтверждаете загрузку нового шаблона?"))
+    if (!ConfirmReplacing("Шаблон не был сохранен в битовые образы.\r  Подтверждаете загрузку нового шаблона?",
+                          "    Текущая игра не была сохранена.\rПодтверждаете загрузку нового шаблона?",
+                          " Импортированный файл не был сохранен.\rПодтверждаете загрузку нового шаблона?"))
         return;
 
     QString file;
@@ -492,7 +497,9 @@ void TForm1::LoadTemplateClick() {
         if (!chosen) return;
         file = *chosen;
     }
-    TemplatePath = file;
+    // A relative name (from the command line) is fixed against the current
+    // folder now: the path is written into exported projects.
+    TemplatePath = QFileInfo(file).absoluteFilePath();
     GamePath.clear();
     BoardFilled = false;
     try {

@@ -33,8 +33,9 @@ class QVariantAnimation;
 class QWidget;
 class TAbout;
 
-// Loads Qt's own texts in Russian (message-box buttons "Да"/"Нет", the file
-// and font dialogs) into the running application; false when they are missing.
+// Makes Russian the default locale and loads Qt's own texts in Russian
+// (message-box buttons "Да"/"Нет", the file and font dialogs) into the
+// running application; false when the texts are missing.
 bool InstallRussianQtTexts();
 
 // How to use the main window from other handlers (projects, pictures, game):
@@ -115,6 +116,10 @@ public:
     void SetQuestionLines(const std::vector<std::string>& cp1251Lines);
     std::vector<std::string> QuestionLines() const;
     void LoadQuestionHeader();  // ProgramFolder + "Def.txt" into the memo
+
+    // The questions before the board is replaced: each warning is asked only
+    // while its unsaved condition (pictures, game, import) holds; false at the first No.
+    bool ConfirmReplacing(const char* pictureText, const char* gameText, const char* importText);
 
     // Runs a command handler through the standard error report.
     void Command(const std::function<void()>& handler);

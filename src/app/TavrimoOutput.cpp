@@ -87,15 +87,9 @@ void TForm1::miReWriteClick() {
 }
 
 void TForm1::miImportClick() {
-    auto ask = [this](const char* text) {
-        return dialogs.AskYesNo(this, Dialogs::Kind::Warning, QString::fromUtf8(text));
-    };
-    if (PictureUnsaved() &&
-        !ask("Шаблон не был сохранен в битовые образы.\r   Подтверждаете импортирование файла?"))
-        return;
-    if (GameUnsaved() && !ask("  Текущая игра не была сохранена.\rПодтверждаете импортирование файла?")) return;
-    if (ImportUnsaved() &&
-        !ask("Текущий импортированный файл не был сохранен.\r   Подтверждаете нового импортирование файла?"))
+    if (!ConfirmReplacing("Шаблон не был сохранен в битовые образы.\r   Подтверждаете импортирование файла?",
+                          "  Текущая игра не была сохранена.\rПодтверждаете импортирование файла?",
+                          "Текущий импортированный файл не был сохранен.\r   Подтверждаете нового импортирование файла?"))
         return;
 
     // The open dialog shows projects for this command only; opening a

@@ -5,8 +5,12 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QLocale>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -20,6 +24,7 @@
 #include <memory>
 
 #include "helpers/FakeDialogs.h"
+#include "helpers/Memo.h"
 #include "helpers/ProgramDir.h"
 #include "Tavrimo.h"
 #include "core/cp1251.h"
@@ -30,12 +35,6 @@
 namespace {
 
 using namespace testdata;
-
-QStringList MemoLines(const TForm1& f) {
-    QStringList lines;
-    for (QTextBlock b = f.Question->document()->begin(); b.isValid(); b = b.next()) lines << b.text();
-    return lines;
-}
 
 const QStringList HeaderLines = {"ПО ГОРИЗОНТАЛИ:", "", "-----", "ПО ВЕРТИКАЛИ:"};
 
@@ -123,6 +122,27 @@ private slots:
         QMessageBox box(QMessageBox::Warning, "", "", QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(box.button(QMessageBox::Yes)->text().remove('&'), QString("Да"));
         QCOMPARE(box.button(QMessageBox::No)->text().remove('&'), QString("Нет"));
+        // Texts that follow the default locale, such as the file types in the
+        // file dialogs, are Russian whatever the system's language.
+        QCOMPARE(QLocale().language(), QLocale::Russian);
+        const QString type = QMimeDatabase().mimeTypeForName("text/plain").comment();
+        QVERIFY2(type.startsWith(QString::fromUtf8("Текст")), qPrintable(type));
+    }
+
+    void fontDialogStartsWithTheMemoFont() {
+        InstallRussianQtTexts();  // as the program runs: style names are translated
+        auto f = Start();
+        // The memo's font is named by an alias and sized in pixels; the
+        // dialog must still show its real family, size and style, so that OK
+        // without a change keeps the memo as it is.
+        const QFont preset = FontDialogPreset(f->Question->font());
+        QFontDialog dialog(preset);
+        const QFont shown = dialog.currentFont();
+        QCOMPARE(shown.family(), QFontInfo(f->Question->font()).family());
+        QCOMPARE(shown.pointSize(), QFontInfo(f->Question->font()).pointSize());
+        QVERIFY(shown.bold());
+        QVERIFY(shown.italic());
+        QCOMPARE(QFontInfo(shown).pixelSize(), 16);
     }
 
     void startWithoutTemplate() {
@@ -176,6 +196,18 @@ private slots:
         QCOMPARE(int(f->Board.SlotCount), 6);
         QCOMPARE(NumberButtonsOf(*f).size(), 5);
         QVERIFY(f->Build->isEnabled());
+    }
+
+    void relativeParameterIsKeptAsAnAbsolutePath() {
+        // The template's path goes into exported projects, which are read
+        // later from wherever the program then runs.
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(program->path() + "Templates");
+        auto f = Start({"Small.shab"});
+        Wait(*f);
+        QDir::setCurrent(before);
+        QCOMPARE(f->TemplatePath, program->path() + "Templates/Small.shab");
+        QCOMPARE(f->StatusPanels[1]->text(), QString("Small.shab"));
     }
 
     void boardViewOfTinyTemplate() {

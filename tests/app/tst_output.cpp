@@ -18,18 +18,13 @@
 #include "core/project_file.h"
 #include "core/section.h"
 #include "helpers/FakeDialogs.h"
+#include "helpers/Memo.h"
 #include "helpers/ProgramDir.h"
 #include "output/pictures.h"
 
 namespace {
 
 using namespace testdata;
-
-QStringList MemoLines(const TForm1& f) {
-    QStringList lines;
-    for (QTextBlock b = f.Question->document()->begin(); b.isValid(); b = b.next()) lines << b.text();
-    return lines;
-}
 
 QByteArray MemoFileBytes(const TForm1& f) { return Cp(MemoLines(f).join("\r\n")); }
 
