@@ -175,8 +175,10 @@ void BuilderTable::mouseDoubleClickEvent(QMouseEvent* e) {
 
 // --- up-down arrows ---------------------------------------------------------------
 
-BuilderUpDown::BuilderUpDown(QLineEdit* buddy, int min, int max, int increment, QWidget* parent)
-    : QWidget(parent), buddy(buddy), min(min), max(max), increment(increment) {
+BuilderUpDown::BuilderUpDown(QLineEdit* buddy, const QString& name, int min, int max, int increment)
+    : QWidget(buddy->parentWidget()), buddy(buddy), min(min), max(max), increment(increment) {
+    setObjectName(name);
+    move(buddy->x() + buddy->width(), buddy->y());
     auto* up = new QToolButton(this);
     auto* down = new QToolButton(this);
     up->setArrowType(Qt::UpArrow);
@@ -316,15 +318,11 @@ void TBuilder::buildPanel() {
     label(Panel1, QStringLiteral("Label2"), QStringLiteral("X := "), QRect(10, 153, 30, 22), 16, Qt::black,
           Qt::AlignLeft | Qt::AlignVCenter);
     eDispX = readOnlyEdit(Panel1, QStringLiteral("eDispX"), QStringLiteral("1"), QRect(40, 153, 27, 22));
-    UpDown1 = new BuilderUpDown(eDispX, 1, 40, 1, Panel1);
-    UpDown1->setObjectName(QStringLiteral("UpDown1"));
-    UpDown1->move(67, 153);
+    UpDown1 = new BuilderUpDown(eDispX, QStringLiteral("UpDown1"), 1, 40, 1);
     label(Panel1, QStringLiteral("Label3"), QStringLiteral("Y := "), QRect(89, 153, 30, 22), 16, Qt::black,
           Qt::AlignLeft | Qt::AlignVCenter);
     eDispY = readOnlyEdit(Panel1, QStringLiteral("eDispY"), QStringLiteral("1"), QRect(118, 153, 27, 22));
-    UpDown2 = new BuilderUpDown(eDispY, 1, 40, 1, Panel1);
-    UpDown2->setObjectName(QStringLiteral("UpDown2"));
-    UpDown2->move(145, 153);
+    UpDown2 = new BuilderUpDown(eDispY, QStringLiteral("UpDown2"), 1, 40, 1);
     connect(eDispX, &QLineEdit::textChanged, this, [this](const QString& t) { editor.ShiftX = t.toInt(); });
     connect(eDispY, &QLineEdit::textChanged, this, [this](const QString& t) { editor.ShiftY = t.toInt(); });
 
@@ -348,10 +346,8 @@ void TBuilder::buildPanel() {
     label(Panel1, QStringLiteral("Label4"), QStringLiteral("Масштабирование:"), QRect(7, 233, 154, 20), 16, Navy,
           Qt::AlignCenter);
     edScale = readOnlyEdit(Panel1, QStringLiteral("edScale"), QStringLiteral("100"), QRect(50, 256, 49, 22));
-    UpDown3 = new BuilderUpDown(edScale, core::TemplateEditor::MinScale, core::TemplateEditor::MaxScale,
-                         core::TemplateEditor::ScaleStep, Panel1);
-    UpDown3->setObjectName(QStringLiteral("UpDown3"));
-    UpDown3->move(99, 256);
+    UpDown3 = new BuilderUpDown(edScale, QStringLiteral("UpDown3"), core::TemplateEditor::MinScale,
+                                core::TemplateEditor::MaxScale, core::TemplateEditor::ScaleStep);
     connect(edScale, &QLineEdit::textChanged, this, [this] { edScaleChange(); });
 
     SBClearTable = button(QStringLiteral("SBClearTable"), QStringLiteral("Очистить"), QRect(11, 295, 148, 25), red,

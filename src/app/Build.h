@@ -74,7 +74,8 @@ private:
 class BuilderUpDown : public QWidget {
     Q_OBJECT
 public:
-    BuilderUpDown(QLineEdit* buddy, int min, int max, int increment, QWidget* parent);
+    // Sits right beside its buddy's right edge, at the buddy's top.
+    BuilderUpDown(QLineEdit* buddy, const QString& name, int min, int max, int increment);
     void Step(int direction);  // +1 up, -1 down; no wrap-around
 
 private:

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "core/decimal.h"
 #include "core/error.h"
 #include "core/files.h"
 
@@ -30,18 +31,10 @@ namespace {
 // A decimal integer with optional leading blanks and sign, as the toolkit's
 // string-to-integer conversion accepts it.
 bool toInteger(std::string_view s, int32_t& out) {
-    size_t i = 0;
-    while (i < s.size() && s[i] == ' ') ++i;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-    if (i == s.size()) return false;
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
     long long v = 0;
-    for (; i < s.size(); ++i) {
-        if (s[i] < '0' || s[i] > '9') return false;
-        v = v * 10 + (s[i] - '0');
-        if (v > 2147483647LL) return false;
-    }
-    out = static_cast<int32_t>(negative ? -v : v);
+    if (!ParseDecimal(s, v) || v > 2147483647LL || v < -2147483647LL) return false;
+    out = static_cast<int32_t>(v);
     return true;
 }
 

@@ -16,9 +16,7 @@ namespace {
 
 bool onGrid(int col, int row) { return col >= 1 && col <= MaxSide && row >= 1 && row <= MaxSide; }
 
-bool isHorizontalStart(int32_t v) { return v >= 22 && v <= 29; }
-bool isVerticalStart(int32_t v) { return v >= 32 && v <= 39; }
-bool isDoubleStart(int32_t v) { return v >= 2232 && v <= 2939; }
+bool isDoubleStart(int32_t v) { return HorizontalLengthOf(v) && VerticalLengthOf(v); }
 
 }  // namespace
 
@@ -105,14 +103,15 @@ void TemplateEditor::AddWordSlot(Direction dir) {
 
 void TemplateEditor::RemoveWordSlotAt(int col, int row, bool& outcome, const DirectionChooser& choose) {
     const int32_t v = EditorCodeGrid[col][row];
-    if (isHorizontalStart(v)) {
-        RemoveWordSlot(col, row, v % 10, Horizontal, outcome);
-    } else if (isVerticalStart(v)) {
-        RemoveWordSlot(col, row, v % 10, Vertical, outcome);
-    } else if (isDoubleStart(v)) {
+    const int h = HorizontalLengthOf(v), m = VerticalLengthOf(v);
+    if (h && m) {
         char chosen = choose ? choose() : 0;
-        if (chosen == 'H') RemoveWordSlot(col, row, (v / 100) % 10, Horizontal, outcome);
-        else if (chosen == 'V') RemoveWordSlot(col, row, v % 10, Vertical, outcome);
+        if (chosen == 'H') RemoveWordSlot(col, row, h, Horizontal, outcome);
+        else if (chosen == 'V') RemoveWordSlot(col, row, m, Vertical, outcome);
+    } else if (h) {
+        RemoveWordSlot(col, row, h, Horizontal, outcome);
+    } else if (m) {
+        RemoveWordSlot(col, row, m, Vertical, outcome);
     }
 }
 

@@ -1,6 +1,7 @@
 // Reading template files with the reader's rules and the board's limits.
 #include "core/template_file.h"
 
+#include "core/decimal.h"
 #include "core/error.h"
 
 namespace core {
@@ -32,21 +33,6 @@ namespace {
 
 bool isBlank(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 
-// A token of decimal digits with an optional sign; nothing else.
-bool parseInteger(std::string_view token, long long& value) {
-    size_t i = 0;
-    bool negative = false;
-    if (i < token.size() && (token[i] == '+' || token[i] == '-')) negative = token[i++] == '-';
-    if (i == token.size()) return false;
-    long long v = 0;
-    for (; i < token.size(); ++i) {
-        if (token[i] < '0' || token[i] > '9') return false;
-        if (v < 1000000000LL) v = v * 10 + (token[i] - '0');  // saturates far outside any code
-    }
-    value = negative ? -v : v;
-    return true;
-}
-
 }  // namespace
 
 TemplateData ParseTemplate(std::string_view bytes, const std::string& path, bool limitSlots) {
@@ -71,7 +57,7 @@ TemplateData ParseTemplate(std::string_view bytes, const std::string& path, bool
     std::string_view token;
     long long value = 0;
     if (!nextToken(token)) throw Error(where + "файл пуст, нет числа столбцов.");
-    if (!parseInteger(token, value))
+    if (!ParseDecimal(token, value))
         throw Error(where + "\"" + shown(token) + "\" не является целым числом.");
     if (value < 1 || value > MaxSide)
         throw Error(where + "число столбцов " + std::to_string(value) + " вне допустимых пределов 1..40.");
@@ -82,7 +68,7 @@ TemplateData ParseTemplate(std::string_view bytes, const std::string& path, bool
     if (pos < bytes.size() && bytes[pos] == '\n') ++pos;
 
     while (nextToken(token)) {
-        if (!parseInteger(token, value))
+        if (!ParseDecimal(token, value))
             throw Error(where + "\"" + shown(token) + "\" не является целым числом.");
         size_t k = t.Codes.size();
         int col = static_cast<int>(k % t.ColCount) + 1, row = static_cast<int>(k / t.ColCount) + 1;

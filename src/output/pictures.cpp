@@ -57,21 +57,21 @@ QSize PictureSize(int colCount, int rowCount) {
     return {(colCount + 2) * CellPitch, (rowCount + 2) * CellPitch};
 }
 
-QFont LetterFont() {
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPixelSize(pixelsOfPoints(13));
+namespace {
+
+QFont boldFont(const QString& family, QFont::StyleHint hint, int points) {
+    QFont f(family);
+    f.setStyleHint(hint);
+    f.setPixelSize(pixelsOfPoints(points));
     f.setBold(true);
     return f;
 }
 
-QFont NumberFont() {
-    QFont f(QStringLiteral("Times New Roman"));
-    f.setStyleHint(QFont::Serif);
-    f.setPixelSize(pixelsOfPoints(9));
-    f.setBold(true);
-    return f;
-}
+}  // namespace
+
+QFont LetterFont() { return boldFont(QStringLiteral("MS Sans Serif"), QFont::SansSerif, 13); }
+
+QFont NumberFont() { return boldFont(QStringLiteral("Times New Roman"), QFont::Serif, 9); }
 
 QImage PaintPicture(const QImage& cellPicture, bool drawLetters, const PictureCells& cells) {
     QImage image(PictureSize(cells.ColCount, cells.RowCount), QImage::Format_RGB32);

@@ -7,7 +7,7 @@
 namespace platform {
 
 // The program asks for the Russian keyboard layout at start; on Linux the
-// layout belongs to the desktop session, so there is nothing to do.
+// user's desktop owns the layout, so there is nothing to do.
 void ActivateRussianKeyboardLayout();
 
 // Opens a document with the desktop's default application. Tests replace
