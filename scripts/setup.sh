@@ -23,10 +23,12 @@ if [ ${#missing[@]} -eq 0 ]; then
 fi
 
 echo "Installing: ${missing[*]}"
-SUDO=""
+# As root apt-get runs directly; otherwise through sudo, which keeps
+# DEBIAN_FRONTEND only when it is passed as an assignment on its command line.
+apt=(apt-get)
 if [ "$(id -u)" -ne 0 ]; then
-  SUDO="sudo"
+  apt=(sudo DEBIAN_FRONTEND=noninteractive apt-get)
 fi
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO -E apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${apt[@]}" update -qq
+"${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
