@@ -12,6 +12,7 @@
 #include "core/cp1251.h"
 #include "core/error.h"
 #include "core/fill.h"
+#include "core/game.h"
 #include "core/project_file.h"
 #include "core/section.h"
 #ifdef TAVRIMO_WITH_OUTPUT
@@ -37,7 +38,12 @@ const char* kUsage =
     "      Question.rtf into DIR as \"Экспорт\" does (folders are created when missing)\n"
     "  tavrimo-cli project FILE.cpr\n"
     "      read a project (or a game result) as \"Импорт\" does and print its grid,\n"
-    "      question text and number of horizontal questions\n";
+    "      question text and number of horizontal questions\n"
+    "  tavrimo-cli check GAME.cpr\n"
+    "      read a game file (a project or a saved game result) as \"Загрузить\" does and\n"
+    "      print the test of the typed letters: one line per row, '#' where there is no\n"
+    "      input box, 'G' green (right), 'R' red (wrong), 'Y' yellow (nothing typed, or\n"
+    "      the project has no letter there), then 'green G, red R, yellow Y of N cells'\n";
 
 struct Usage {};
 
@@ -90,6 +96,33 @@ int showProject(const std::vector<std::string>& args, std::ostream& out) {
                        cp1251::toUtf8(p.QuestionText);
     if (!p.QuestionText.empty() && p.QuestionText.back() != '\n') text += "\n";
     text += "\nhorizontal questions " + std::to_string(p.HorizontalQuestionCount) + "\n";
+    out << text;
+    return 0;
+}
+
+// Reads a game file as the window's game load does and prints its test.
+int checkGame(const std::vector<std::string>& args, std::ostream& out) {
+    if (args.size() != 2) throw Usage{};
+    core::LoadedGame g = core::ReadGame(args[1]);
+    core::Grid<core::TestColour> colours = core::TestGame(g.Board, g.Boxes);
+    int green = 0, red = 0, yellow = 0;
+    std::string text;
+    for (int r = 1; r <= g.Board.RowCount; ++r) {
+        for (int c = 1; c <= g.Board.ColCount; ++c) {
+            if (!g.Boxes.Has(g.Board, c, r)) {
+                text += '#';
+                continue;
+            }
+            switch (colours[c][r]) {
+                case core::TestColour::Green: ++green, text += 'G'; break;
+                case core::TestColour::Red: ++red, text += 'R'; break;
+                default: ++yellow, text += 'Y'; break;
+            }
+        }
+        text += '\n';
+    }
+    text += "green " + std::to_string(green) + ", red " + std::to_string(red) + ", yellow " + std::to_string(yellow) +
+            " of " + std::to_string(green + red + yellow) + " cells\n";
     out << text;
     return 0;
 }
@@ -190,6 +223,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         if (args[0] == "slots") return listSlots(args, out);
         if (args[0] == "fill") return fill(args, out);
         if (args[0] == "project") return showProject(args, out);
+        if (args[0] == "check") return checkGame(args, out);
         throw Usage{};
     } catch (const Usage&) {
         err << kUsage;

@@ -18,7 +18,7 @@ struct Row {
     std::array<Cell, 9> cells;
 };
 
-constexpr std::array<Row, 14> Table{{
+constexpr std::array<Row, 15> Table{{
     {CommandEvent::ProgramStart,       {Off, Off, Off, Off, Off, Off, Off, Off, Off}},
     {CommandEvent::TemplateOpened,     {K,   Off, Off, On,  Off, K,   Off, Off, Off}},
     // The slots of the previous template are gone: nothing may work on them.
@@ -34,6 +34,8 @@ constexpr std::array<Row, 14> Table{{
     {CommandEvent::GameLoaded,         {Off, Off, Off, Off, K,   Off, Off, On,  Off}},
     {CommandEvent::GameLetterChanged,  {K,   K,   K,   K,   K,   K,   K,   K,   On}},
     {CommandEvent::GameResultSaved,    {K,   K,   K,   K,   K,   K,   K,   K,   Off}},
+    // The board is empty: a result saved now would overwrite the chosen project.
+    {CommandEvent::GameLoadDeclined,   {Off, Off, Off, Off, Off, Off, Off, Off, Off}},
 }};
 
 void apply(bool& flag, Cell cell, bool projectImported) {

@@ -35,6 +35,7 @@ enum class CommandEvent {
     GameLoaded,
     GameLetterChanged,   // a letter typed or deleted in the game
     GameResultSaved,
+    GameLoadDeclined,    // the board was cleared and the player declined a game with unfilled cells
 };
 
 // Applies the row of `event`. `projectImported` tells whether an imported

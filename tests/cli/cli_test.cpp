@@ -128,3 +128,35 @@ TEST(Cli, TheProgramExitsWithTheStatus) {
     raw = std::system((std::string(TAVRIMO_BIN) + "/tavrimo-cli 2>/dev/null").c_str());
     EXPECT_EQ(WEXITSTATUS(raw), 2);
 }
+
+TEST(Cli, CheckPrintsTheTestOfAGameFile) {
+    // Example.shab: 3 x 2, КОТ across and КИ down from the top-left cell.
+    const std::string shab = Data("Templates/Example.shab");
+    auto w = [](const std::string& s) { return cp1251::fromUtf8(s); };
+    auto dir = std::filesystem::temp_directory_path() / ("tavrimo-cli-check-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto TempFile = [&](const std::string& name, const std::string& bytes) {
+        core::WriteFileAtomic((dir / name).string(), bytes);
+        return (dir / name).string();
+    };
+    TempFile("Question.rtf", w("Вопросы"));
+    // Right, wrong, nothing typed; an unfilled solution with a letter typed over it.
+    std::string game = TempFile("game.cpr", w(shab + "\r\nTrue\r\n КК ОБ Т#\r\n @И 0# 0#"));
+    Result r = RunCli({"check", game});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "GRY\nY##\ngreen 1, red 1, yellow 2 of 4 cells\n");
+
+    std::string project = TempFile("project.cpr", w(shab + "\r\nFalse\r\n К О Т\r\n И 0 0"));
+    r = RunCli({"check", project});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "YYY\nY##\ngreen 0, red 0, yellow 4 of 4 cells\n");
+
+    // A letter where the template has no cell is refused as the game load refuses it.
+    std::string bad = TempFile("bad.cpr", w(shab + "\r\nFalse\r\n К О Т\r\n И Ж 0"));
+    r = RunCli({"check", bad});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(bad), std::string::npos) << r.err;
+    EXPECT_EQ(RunCli({"check"}).status, 2);
+    std::filesystem::remove_all(dir);
+}

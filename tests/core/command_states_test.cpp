@@ -34,6 +34,7 @@ const RowCase Rows[] = {
     {CommandEvent::GameLoaded, "0000.0010"},
     {CommandEvent::GameLetterChanged, "........1"},
     {CommandEvent::GameResultSaved, "........0"},
+    {CommandEvent::GameLoadDeclined, "000000000"},
 };
 
 std::string Flags(const CommandStates& s) {
