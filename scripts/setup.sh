@@ -13,7 +13,10 @@ PACKAGES=(
 
 missing=()
 for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+  # The status is read whole (no pipe into grep -q, which under pipefail can
+  # fail the query by closing the pipe early and count a package as missing).
+  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  if [ "$status" != "install ok installed" ]; then
     missing+=("$p")
   fi
 done
@@ -27,6 +30,11 @@ echo "Installing: ${missing[*]}"
 # DEBIAN_FRONTEND only when it is passed as an assignment on its command line.
 apt=(apt-get)
 if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    echo "scripts/setup.sh: these packages are missing: ${missing[*]}" >&2
+    echo "Run this script as root, or install sudo, to install them." >&2
+    exit 1
+  fi
   apt=(sudo DEBIAN_FRONTEND=noninteractive apt-get)
 fi
 export DEBIAN_FRONTEND=noninteractive
