@@ -8,6 +8,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "cli/section_commands.h"
 #include "core/board.h"
 #include "core/cp1251.h"
 #include "core/error.h"
@@ -224,9 +225,10 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         if (args[0] == "fill") return fill(args, out);
         if (args[0] == "project") return showProject(args, out);
         if (args[0] == "check") return checkGame(args, out);
+        if (args[0] == "section") return SectionCommand(args, out, err);
         throw Usage{};
     } catch (const Usage&) {
-        err << kUsage;
+        err << kUsage << SectionUsage;
         return 2;
     } catch (const core::Error& e) {
         // Messages break their lines with CR as the window's boxes do; a terminal wants LF.
