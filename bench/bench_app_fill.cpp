@@ -64,6 +64,9 @@ int main(int argc, char** argv) {
 
     QTemporaryDir dir;
     const std::string folder = dir.path().toStdString() + "/";
+    // The window writes the file association when it is made: keep it out of the real home.
+    qputenv("XDG_DATA_HOME", (dir.path() + "/xdg-data").toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (dir.path() + "/xdg-config").toLocal8Bit());
     std::mt19937 rng(2026);
     core::Board board;
     std::string shab;

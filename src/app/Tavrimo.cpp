@@ -142,13 +142,15 @@ TForm1::TForm1(Dialogs& dialogs_, const QString& programFolder, QWidget* parent)
     resize(772, 439 + menuHeight);
     Splitter1->setSizes({600, 772 - 600 - 5});
 
-    // Window creation: the file association and drops belong to the shell
-    // integration; the state starts empty.
+    // Window creation: the window takes dropped files, the state starts
+    // empty, and the file association is written (TavrimoShell.cpp).
+    setAcceptDrops(true);
     GamePath.clear();
     ImportedProjectPath.clear();
     CommandLineFile.clear();
     SuppressReveal = false;
     ApplyCommandEvent(core::CommandEvent::ProgramStart);
+    RegisterFileAssociation();
 }
 
 TForm1::~TForm1() {

@@ -204,6 +204,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Shell integration (TavrimoShell.cpp).
+    void RegisterFileAssociation();
+
     void CreateActions();
     void CreateMenus();
     void CreateToolBar();
