@@ -34,6 +34,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVariantAnimation>
+#include <QWindow>
 
 #include "AboutProgram.h"
 #include "core/error.h"
@@ -448,12 +449,38 @@ void TForm1::FormShow() {
         FillProgressBar->show();
     }
     SectionItems->actions().first()->setChecked(true);
-    // A missing header is reported; the start goes on without it.
-    Command([this] { LoadQuestionHeader(); });
+    // A missing header is reported; the start goes on without it. The
+    // messages of the start wait until the window is on the screen.
+    startMessages_.clear();
+    try {
+        LoadQuestionHeader();
+    } catch (const std::exception& e) {
+        startMessages_ << QString::fromUtf8(e.what());
+    }
     CheckSectionFile();
     OpenDialogFolder = ProgramFolder + "Templates";
     SaveDialogFolder = ProgramFolder + "Templates";
     CommandLineFile.clear();
+    if (!parameters_.isEmpty() || !startMessages_.isEmpty()) {
+        // Busy until then, so that no other command replaces the board first.
+        ++busy_;
+        QTimer::singleShot(0, this, [this] { ContinueStartWhenPainted(0); });
+    }
+}
+
+void TForm1::ContinueStartWhenPainted(int tries) {
+    // The window is shown before it is on the screen: a box shown from
+    // FormShow would stand alone, with no main window behind it.
+    QWindow* window = windowHandle();
+    if (window && !window->isExposed() && tries < 200) {
+        QTimer::singleShot(10, this, [this, tries] { ContinueStartWhenPainted(tries + 1); });
+        return;
+    }
+    repaint();
+    --busy_;
+    const QStringList messages = startMessages_;
+    startMessages_.clear();
+    for (const QString& text : messages) dialogs.ShowMessage(this, Dialogs::Kind::Error, text);
     if (!parameters_.isEmpty()) {
         CommandLineFile = parameters_.join(QString());
         BoardCommand([this] { LoadTemplateClick(); });
@@ -465,8 +492,7 @@ void TForm1::CheckSectionFile() {
     CurrentSectionPath = ProgramFolder + "Base/General.bs";
     QFile file(CurrentSectionPath);
     if (!file.open(QIODevice::ReadOnly)) {
-        dialogs.ShowMessage(this, Dialogs::Kind::Error,
-                            QString::fromUtf8(core::MissingSectionMessage(CurrentSectionPath.toStdString())));
+        startMessages_ << QString::fromUtf8(core::MissingSectionMessage(CurrentSectionPath.toStdString()));
         return;
     }
     file.close();

@@ -215,9 +215,12 @@ private:
     void ApplyQuestionFormat();
     void LoadTextIntoQuestion(const QString& path);
     void CheckSectionFile();
+    // The messages and the template open of the start, once the window is painted.
+    void ContinueStartWhenPainted(int tries);
     void EndFill(std::shared_ptr<struct FillJob> job);
 
     QStringList parameters_;
+    QStringList startMessages_;
     bool shown_ = false;
     int busy_ = 0;
     Qt::Alignment questionAlignment_ = Qt::AlignLeft;

@@ -93,6 +93,8 @@ void TForm1::ClearBoard() {
         }
     }
     Board.ClearBoard();
+    // The status names what is on the board; the caller names the new board.
+    if (StatusPanels[1]) StatusPanels[1]->clear();
     emit BoardViewCleared();
 }
 

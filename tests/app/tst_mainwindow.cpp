@@ -20,6 +20,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 #include <QtTest>
 #include <memory>
 
@@ -173,6 +174,7 @@ private slots:
     void startWithMissingSection() {
         QFile::remove(program->path() + "Base/General.bs");
         auto f = Start();
+        Wait(*f);
         QCOMPARE(dialogs.TakeTexts(),
                  QStringList{"Не обнаружен файл " + program->path() + "Base/General.bs текущего раздела данных!"});
         QCOMPARE(f->StatusPanels[0]->text(), QString());
@@ -196,6 +198,48 @@ private slots:
         QCOMPARE(int(f->Board.SlotCount), 6);
         QCOMPARE(NumberButtonsOf(*f).size(), 5);
         QVERIFY(f->Build->isEnabled());
+    }
+
+    void startUpMessagesShowOverThePaintedWindow_data() {
+        QTest::addColumn<QString>("missing");
+        QTest::addColumn<QStringList>("parameters");
+        QTest::newRow("bad template") << QString() << QStringList{program->path() + "Templates/Bad.shab"};
+        QTest::newRow("missing template") << QString() << QStringList{program->path() + "Templates/None.shab"};
+        QTest::newRow("missing section") << QString("Base/General.bs") << QStringList{};
+        QTest::newRow("missing header") << QString("Def.txt") << QStringList{};
+    }
+    void startUpMessagesShowOverThePaintedWindow() {
+        QFETCH(QString, missing);
+        QFETCH(QStringList, parameters);
+        WriteFile(program->path() + "Templates/Bad.shab", "5\r\n1\t1\tx\t");
+        if (!missing.isEmpty()) QFile::remove(program->path() + missing);
+        auto f = std::make_unique<TForm1>(dialogs, program->path());
+        f->SetCommandLine(parameters);
+        int boardPaints = 0;
+        struct PaintCounter : QObject {
+            int& count;
+            PaintCounter(int& c) : count(c) {}
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::Paint) ++count;
+                return false;
+            }
+        } counter(boardPaints);
+        f->ScrollBox->viewport()->installEventFilter(&counter);
+        bool exposed = false;
+        int paintsAtBox = 0;
+        dialogs.onShow = [&](const FakeDialogs::Asked&) {
+            exposed = f->windowHandle() && f->windowHandle()->isExposed() && f->ScrollBox->isVisible();
+            paintsAtBox = boardPaints;
+        };
+        f->show();
+        QVERIFY(dialogs.asked.empty());  // not from inside show()
+        Wait(*f);
+        QCOMPARE(dialogs.asked.size(), size_t(1));
+        QCOMPARE(dialogs.asked[0].kind, Dialogs::Kind::Error);
+        QVERIFY(exposed);
+        QVERIFY(paintsAtBox > 0);
+        QCOMPARE(f->StatusPanels[1]->text(), QString());
+        QCOMPARE(EnabledFlags(*f), QString("000000000"));
     }
 
     void relativeParameterIsKeptAsAnAbsolutePath() {
@@ -500,7 +544,8 @@ private slots:
         QCOMPARE(int(f->Board.SlotCount), 0);
         QVERIFY(!f->CurtainPanel);
         QCOMPARE(EnabledFlags(*f), QString("000000000"));
-        QCOMPARE(f->StatusPanels[1]->text(), QString("Small.shab"));
+        // The board is empty: the status names no template.
+        QCOMPARE(f->StatusPanels[1]->text(), QString());
         // A missing file fails the same way, without any question now.
         Open(*f, "Missing.shab");
         QCOMPARE(dialogs.asked.size(), size_t(1));
