@@ -62,43 +62,33 @@ bool fitsLetters(const Board& board, const SlotRecord& slot, std::string_view an
     return CheckCrossLetters(board, slot, answer);
 }
 
-// Bit sets of one length group, bit i standing for word line Start + i.
-struct GroupBits {
-    int32_t start = 0, count = 0;
-    int words = 0;
-    std::vector<uint64_t> fits;                          // answer has exactly the group's length
-    std::array<std::array<int, 256>, 9> letterSet{};     // index into sets, -1 when no answer has it there
-    std::vector<std::vector<uint64_t>> sets;
-    std::array<std::vector<uint64_t>, 9> hard;           // a hard letter at this position
-
-    static void set(std::vector<uint64_t>& bits, int i) { bits[i / 64] |= uint64_t{1} << (i % 64); }
-
-    GroupBits(const Section& section, int length) {
-        const auto& e = section.Index[length];
-        start = e.Start;
-        count = e.Count;
-        words = (count + 63) / 64;
-        fits.assign(words, 0);
-        for (auto& perLetter : letterSet) perLetter.fill(-1);
-        for (int p = 0; p < length; ++p) hard[p].assign(words, 0);
-        for (int i = 0; i < count; ++i) {
-            std::string_view answer = AnswerOf(section.WordBase[start + i]);
-            if (answer.size() != static_cast<size_t>(length)) continue;  // never fits
-            set(fits, i);
-            for (int p = 0; p < length; ++p) {
-                int& slot = letterSet[p][static_cast<unsigned char>(answer[p])];
-                if (slot < 0) {
-                    slot = static_cast<int>(sets.size());
-                    sets.emplace_back(words, 0);
-                }
-                set(sets[slot], i);
-                if (IsHardLetter(answer[p])) set(hard[p], i);
-            }
-        }
-    }
-};
+void setBit(std::vector<uint64_t>& bits, int i) { bits[i / 64] |= uint64_t{1} << (i % 64); }
 
 }  // namespace
+
+GroupBits::GroupBits(const Section& section, int length) {
+    const auto& e = section.Index[length];
+    start = e.Start;
+    count = e.Count;
+    words = (count + 63) / 64;
+    fits.assign(words, 0);
+    for (auto& perLetter : letterSet) perLetter.fill(-1);
+    for (int p = 0; p < length; ++p) hard[p].assign(words, 0);
+    for (int i = 0; i < count; ++i) {
+        std::string_view answer = AnswerOf(section.WordBase[start + i]);
+        if (answer.size() != static_cast<size_t>(length)) continue;  // never fits
+        setBit(fits, i);
+        for (int p = 0; p < length; ++p) {
+            int& slot = letterSet[p][static_cast<unsigned char>(answer[p])];
+            if (slot < 0) {
+                slot = static_cast<int>(sets.size());
+                sets.emplace_back(words, 0);
+            }
+            setBit(sets[slot], i);
+            if (IsHardLetter(answer[p])) setBit(hard[p], i);
+        }
+    }
+}
 
 struct ScanIndex::Groups {
     std::array<std::unique_ptr<GroupBits>, MaxAnswerLength + 1> byLength;
@@ -109,6 +99,10 @@ ScanIndex::ScanIndex(const Section& section) : groups_(std::make_unique<Groups>(
         if (section.Index[l].Count > 0) groups_->byLength[l] = std::make_unique<GroupBits>(section, l);
 }
 ScanIndex::~ScanIndex() = default;
+
+const GroupBits* ScanIndex::Group(int length) const {
+    return length >= MinAnswerLength && length <= MaxAnswerLength ? groups_->byLength[length].get() : nullptr;
+}
 
 namespace {
 
@@ -150,6 +144,23 @@ int FindCandidate(const GroupBits& g, const std::vector<uint64_t>& unused, const
 
 }  // namespace
 
+void AddQuestionLine(FillResult& result, const Grid<int>& numbers, const SlotRecord& slot, const std::string* entry) {
+    std::string line = QuestionLine(numbers[slot.StartCol][slot.StartRow], entry);
+    if (slot.Direction == Horizontal) {
+        result.QuestionList.insert(result.QuestionList.begin() + 1, std::move(line));
+        ++result.HorizontalQuestionCount;
+    } else {
+        result.QuestionList.push_back(std::move(line));
+    }
+}
+
+void FinishQuestionList(FillResult& result) {
+    const size_t h = result.HorizontalQuestionCount;
+    SortQuestionBlock(result.QuestionList, 1, h + 1);
+    SortQuestionBlock(result.QuestionList, h + 4, result.QuestionList.size());
+    result.Percent = FillPercent(result.FilledCount, result.SlotCount);
+}
+
 void SortQuestionBlock(std::vector<std::string>& lines, size_t first, size_t end) {
     if (end > lines.size()) end = lines.size();
     if (first >= end) return;
@@ -180,6 +191,7 @@ FillResult Fill(Board& board, const Section& section, const std::vector<std::str
     FillResult result;
     result.QuestionList = header;
     result.SlotCount = board.SlotCount;
+    result.Entries.assign(board.SlotCount + 1, -1);
     const Grid<int> numbers = QuestionNumbers(board);
     const LengthIndex& index = section.Index;
     const auto n = static_cast<int32_t>(section.WordBase.size());
@@ -218,13 +230,8 @@ FillResult Fill(Board& board, const Section& section, const std::vector<std::str
             }
         }
         const std::string* entry = found >= 0 ? &section.WordBase[found] : nullptr;
-        std::string line = QuestionLine(numbers[slot.StartCol][slot.StartRow], entry);
-        if (slot.Direction == Horizontal) {
-            result.QuestionList.insert(result.QuestionList.begin() + 1, std::move(line));
-            ++result.HorizontalQuestionCount;
-        } else {
-            result.QuestionList.push_back(std::move(line));
-        }
+        AddQuestionLine(result, numbers, slot, entry);
+        result.Entries[k] = found;
         if (entry) {
             std::string answer(AnswerOf(*entry));
             if (mode == ScanMode::Literal) literalBase[found] = "#";
@@ -234,10 +241,7 @@ FillResult Fill(Board& board, const Section& section, const std::vector<std::str
         }
         if (progress) progress(result.FilledCount, board.SlotCount);
     }
-    const size_t h = result.HorizontalQuestionCount;
-    SortQuestionBlock(result.QuestionList, 1, h + 1);
-    SortQuestionBlock(result.QuestionList, h + 4, result.QuestionList.size());
-    result.Percent = FillPercent(result.FilledCount, board.SlotCount);
+    FinishQuestionList(result);
     return result;
 }
 

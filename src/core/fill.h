@@ -2,6 +2,7 @@
 // slot's length group, the first answer in cyclic order that agrees with the
 // board and keeps the hard letters out of shared and start cells.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -56,12 +57,32 @@ struct FillResult {
     int FilledCount = 0;
     int SlotCount = 0;
     int Percent = 0;
+    // Per slot position 1..SlotCount: the word line placed there, -1 for none ([0] unused).
+    std::vector<int32_t> Entries;
 };
+
+// Adds the slot's question line: a horizontal one at position 1 (counted in
+// HorizontalQuestionCount), a vertical one at the end.
+void AddQuestionLine(FillResult& result, const Grid<int>& numbers, const SlotRecord& slot, const std::string* entry);
+// Sorts both question blocks by number and sets Percent from FilledCount and SlotCount.
+void FinishQuestionList(FillResult& result);
 
 // How an answer is searched: Fast uses bit sets per length, position and
 // letter; Literal examines the entries one by one as the plain cyclic scan
 // does. Both find the very same answer for every slot.
 enum class ScanMode { Fast, Literal };
+
+// Bit sets of one length group, bit i standing for word line start + i.
+struct GroupBits {
+    int32_t start = 0, count = 0;
+    int words = 0;                                    // 64-bit words per set
+    std::vector<uint64_t> fits;                       // answer has exactly the group's length
+    std::array<std::array<int, 256>, 9> letterSet{};  // per position and letter: index into sets, -1 when none
+    std::vector<std::vector<uint64_t>> sets;
+    std::array<std::vector<uint64_t>, 9> hard;        // a hard letter at this position
+
+    GroupBits(const Section& section, int length);
+};
 
 // The bit sets of the fast scan for one section: built once per section read
 // and reused by every fill from it. Fill builds one itself when given none.
@@ -71,6 +92,8 @@ public:
     ~ScanIndex();
     ScanIndex(const ScanIndex&) = delete;
     ScanIndex& operator=(const ScanIndex&) = delete;
+    // Null when the section has no answers of this length.
+    const GroupBits* Group(int length) const;
 
 private:
     friend FillResult Fill(Board&, const Section&, const std::vector<std::string>&, const RandomSource&,
