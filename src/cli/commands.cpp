@@ -14,6 +14,7 @@
 #include "core/error.h"
 #include "core/fill.h"
 #include "core/game.h"
+#include "core/answer_search.h"
 #include "core/project_file.h"
 #include "core/section.h"
 #ifdef TAVRIMO_WITH_OUTPUT
@@ -44,7 +45,11 @@ const char* kUsage =
     "      read a game file (a project or a saved game result) as \"Загрузить\" does and\n"
     "      print the test of the typed letters: one line per row, '#' where there is no\n"
     "      input box, 'G' green (right), 'R' red (wrong), 'Y' yellow (nothing typed, or\n"
-    "      the project has no letter there), then 'green G, red R, yellow Y of N cells'\n";
+    "      the project has no letter there), then 'green G, red R, yellow Y of N cells'\n"
+    "  tavrimo-cli words MASK [--section FILE | --section-name NAME]\n"
+    "      print the answers of the section that fit MASK (2 to 9 letters and '*' for\n"
+    "      any letter; small letters count as capitals), one 'ANSWER<TAB>question'\n"
+    "      line each in section file order, then 'N answers'\n";
 
 struct Usage {};
 
@@ -148,6 +153,41 @@ void savePictures(const std::string& dir, const core::Board& board, const std::s
 #endif
 }
 
+// The section file named by --section FILE or --section-name NAME; an unknown name is bad usage.
+void sectionOption(const std::string& option, const std::string& value, std::optional<std::string>& path) {
+    if (option == "--section") {
+        path = value;
+        return;
+    }
+    for (const auto& info : core::Sections)
+        if (value == info.Name) path = ProgramFolder() + "Base/" + info.File;
+    if (!path) throw Usage{};
+}
+
+// The answers of a section that fit a mask, as the record editor lists them.
+int words(const std::vector<std::string>& args, std::ostream& out) {
+    if (args.size() != 2 && args.size() != 4) throw Usage{};
+    std::optional<std::string> sectionPath;
+    if (args.size() == 4) {
+        if (args[2] != "--section" && args[2] != "--section-name") throw Usage{};
+        sectionOption(args[2], args[3], sectionPath);
+    }
+    std::optional<std::string> mask = cp1251::tryFromUtf8(args[1]);
+    if (!mask) throw core::Error("Маска \"" + args[1] + "\" содержит знаки, которых нет в кодировке Windows-1251.");
+    std::string normalized = core::NormalizeMask(*mask, args[1]);
+    if (!sectionPath) sectionPath = ProgramFolder() + "Base/General.bs";
+
+    core::LengthIndex index;
+    if (!core::ReadLengthIndex(*sectionPath, index)) throw core::Error(core::MissingSectionMessage(*sectionPath));
+    core::AnswerSearch search(core::ReadSection(*sectionPath));
+    std::vector<core::FittingAnswer> found = search.Fitting(normalized);
+    std::string text;
+    for (const auto& a : found) text += cp1251::toUtf8(a.Answer) + "\t" + cp1251::toUtf8(a.Question) + "\n";
+    text += std::to_string(found.size()) + " answers\n";
+    out << text;
+    return 0;
+}
+
 int fill(const std::vector<std::string>& args, std::ostream& out) {
     if (args.size() < 2) throw Usage{};
     std::string templatePath = args[1];
@@ -226,6 +266,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         if (args[0] == "project") return showProject(args, out);
         if (args[0] == "check") return checkGame(args, out);
         if (args[0] == "section") return SectionCommand(args, out, err);
+        if (args[0] == "words") return words(args, out);
         throw Usage{};
     } catch (const Usage&) {
         err << kUsage << SectionUsage;
