@@ -13,6 +13,7 @@
 #include "core/cp1251.h"
 #include "core/error.h"
 #include "core/fill.h"
+#include "core/full_fill.h"
 #include "core/game.h"
 #include "core/answer_search.h"
 #include "core/project_file.h"
@@ -31,11 +32,14 @@ const char* kUsage =
     "      print 'ColCount RowCount', then one line per slot in filling order:\n"
     "      'StartCol StartRow Length Direction Crossings' (Direction 2 across, 3 down)\n"
     "  tavrimo-cli fill TEMPLATE [--section FILE | --section-name NAME] [--def FILE] [--seed N]\n"
-    "                   [--pictures DIR] [--project DIR]\n"
+    "                   [--method greedy|full [--time-limit MS]] [--pictures DIR] [--project DIR]\n"
     "      fill the template from a word base section (default: Base/General.bs beside\n"
     "      the program; NAME is one of General, Scien_Tech, Nature_Man, History, Art,\n"
     "      Ver_Port, Child) and print the letter grid, the question text and the share\n"
-    "      of filled slots; --pictures writes Cross_Free.bmp, Cross_Fill.bmp and\n"
+    "      of filled slots; --method greedy (the default) fills as the window's\n"
+    "      \"Быстрый\" does, --method full as \"Полный перебор\": a complete search that\n"
+    "      returns the best fill found within MS milliseconds (default 2000);\n"
+    "      --pictures writes Cross_Free.bmp, Cross_Fill.bmp and\n"
     "      Question.rtf into DIR as \"Сохранить\" does, --project writes Main.cpr and\n"
     "      Question.rtf into DIR as \"Экспорт\" does (folders are created when missing)\n"
     "  tavrimo-cli project FILE.cpr\n"
@@ -73,6 +77,11 @@ int listSlots(const std::vector<std::string>& args, std::ostream& out) {
     }
     out << text.str();
     return 0;
+}
+
+int parseTimeLimit(const std::string& s) {
+    if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos || s.size() > 8) throw Usage{};
+    return std::stoi(s);
 }
 
 uint64_t parseSeed(const std::string& s) {
@@ -193,6 +202,8 @@ int fill(const std::vector<std::string>& args, std::ostream& out) {
     std::string templatePath = args[1];
     std::optional<std::string> sectionPath, defPath, picturesDir, projectDir;
     std::optional<uint64_t> seed;
+    std::optional<std::string> method;
+    std::optional<int> timeLimit;
     bool named = false;
     for (size_t i = 2; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -209,6 +220,10 @@ int fill(const std::vector<std::string>& args, std::ostream& out) {
             defPath = v;
         } else if (a == "--seed" && !seed) {
             seed = parseSeed(v);
+        } else if (a == "--method" && !method && (v == "greedy" || v == "full")) {
+            method = v;
+        } else if (a == "--time-limit" && !timeLimit) {
+            timeLimit = parseTimeLimit(v);
         } else if (a == "--pictures" && !picturesDir && !v.empty()) {
             picturesDir = v;
         } else if (a == "--project" && !projectDir && !v.empty()) {
@@ -228,7 +243,14 @@ int fill(const std::vector<std::string>& args, std::ostream& out) {
     core::Section section = core::ReadSection(*sectionPath);
     std::vector<std::string> header = core::ReadQuestionHeader(*defPath);
     core::SeededRandom random(*seed);
-    core::FillResult result = core::Fill(board, section, header, std::ref(random));
+    core::FillResult result;
+    if (method.value_or("greedy") == "full") {
+        core::FullFillOptions options;
+        options.TimeLimitMs = timeLimit.value_or(options.TimeLimitMs);
+        result = core::FullFill(board, section, header, std::ref(random), options);
+    } else {
+        result = core::Fill(board, section, header, std::ref(random));
+    }
 
     // The question memo after a fill holds the question lines, one per line.
     std::string memo;

@@ -161,7 +161,8 @@ public:
     }
 
     // One run with a budget of nodes; false when it ended before searching everything.
-    bool Run(long budget, const std::vector<uint32_t>& priority, const RandomSource& random, int target,
+    // `goal`: branches that cannot fill that many slots (or more than the best so far) are cut.
+    bool Run(long budget, const std::vector<uint32_t>& priority, const RandomSource& random, int goal, int target,
              Clock::time_point deadline, const std::atomic<bool>* stop, const FillProgress& progress) {
         dom_ = initial_;
         count_ = initialCount_;
@@ -169,10 +170,12 @@ public:
         unused_ = groupSize_;
         trail_.clear();
         filled_ = 0;
+        empties_ = 0;
         nodes_ = 0;
         budget_ = budget;
         priority_ = &priority;
         random_ = &random;
+        goal_ = goal;
         target_ = target;
         deadline_ = deadline;
         stop_ = stop;
@@ -287,15 +290,44 @@ private:
             record();
             return;
         }
+        const int need = std::max(goal_, bestFilled + 1);
         if (forced) {
-            assign_[pick] = kEmpty;
-            Node();
-            assign_[pick] = kUnassigned;
+            if (n_ - empties_ - 1 < need) return;
+            leaveEmpty(pick);
             return;
         }
         int bound = filled_;
         for (int l = MinAnswerLength; l <= MaxAnswerLength; ++l) bound += std::min(open[l], unused_[l]);
-        if (bound <= bestFilled) return;
+        if (bound < need) return;
+        // When one more empty slot already costs the goal, a value that leaves
+        // a crossing slot without candidates is not worth trying.
+        const bool mustKeepCrossings = n_ - empties_ - 1 < need;
+        std::vector<std::array<int8_t, 256>> support;
+        if (mustKeepCrossings) support.assign(crossings_[pick].size(), {});
+        auto keepsCrossings = [&](int value) {
+            for (size_t i = 0; i < crossings_[pick].size(); ++i) {
+                const Crossing& c = crossings_[pick][i];
+                const int j = c.other;
+                if (assign_[j] != kUnassigned || !group_[j]) continue;
+                const auto x = static_cast<unsigned char>(letter(pick, value, c.pos));
+                int8_t& known = support[i][x];  // 0 unknown, 1 some candidate keeps, 2 none
+                if (!known) {
+                    known = 2;
+                    int set = group_[j]->letterSet[c.otherPos][x];
+                    if (set >= 0) {
+                        const std::vector<uint64_t>& d = dom_[j];
+                        const std::vector<uint64_t>& m = group_[j]->sets[set];
+                        for (size_t w = 0; w < d.size(); ++w)
+                            if (d[w] & m[w]) {
+                                known = 1;
+                                break;
+                            }
+                    }
+                }
+                if (known == 2) return false;
+            }
+            return true;
+        };
 
         // Values from a random start in cyclic order; the domain of the picked
         // slot does not change while it holds a value.
@@ -311,6 +343,7 @@ private:
             while (v) {
                 int value = w * 64 + std::countr_zero(v);
                 v &= v - 1;
+                if (mustKeepCrossings && !keepsCrossings(value)) continue;
                 size_t mark = trail_.size();
                 place(pick, value);
                 Node();
@@ -321,9 +354,15 @@ private:
                 if (done()) return;
             }
         }
-        assign_[pick] = kEmpty;
+        if (n_ - empties_ - 1 >= std::max(goal_, bestFilled + 1)) leaveEmpty(pick);
+    }
+
+    void leaveEmpty(int k) {
+        assign_[k] = kEmpty;
+        ++empties_;
         Node();
-        assign_[pick] = kUnassigned;
+        --empties_;
+        assign_[k] = kUnassigned;
     }
 
     const Board& board_;
@@ -342,11 +381,11 @@ private:
     std::vector<int32_t> assign_;
     std::array<int, MaxAnswerLength + 1> unused_{};
     std::vector<Change> trail_;
-    int filled_ = 0;
+    int filled_ = 0, empties_ = 0;
     long nodes_ = 0, budget_ = 0;
     const std::vector<uint32_t>* priority_ = nullptr;
     const RandomSource* random_ = nullptr;
-    int target_ = 0;
+    int goal_ = 0, target_ = 0;
     Clock::time_point deadline_;
     const std::atomic<bool>* stop_ = nullptr;
     const FillProgress* progress_ = nullptr;
@@ -389,9 +428,8 @@ FullFillResult FullFill(Board& board, const Section& section, const std::vector<
     FillResult greedy = Fill(greedyBoard, section, header, random, {}, ScanMode::Fast, index);
     FullFillResult result;
     result.Bound = FillBound(board, section);
-    const int target = std::min(n, result.Bound);
     if (progress) progress(greedy.FilledCount, n);
-    if (greedy.FilledCount >= target) {
+    if (greedy.FilledCount >= std::min(n, result.Bound)) {
         static_cast<FillResult&>(result) = std::move(greedy);
         result.Proven = true;
         board = greedyBoard;
@@ -405,16 +443,33 @@ FullFillResult FullFill(Board& board, const Section& section, const std::vector<
             if (greedy.Entries[k] >= 0) start[k] = greedy.Entries[k] - search.Group(k)->start;
         search.SetBest(std::move(start), greedy.FilledCount);
     }
+    // Two of three runs look for a fill of `target` slots and cut every
+    // branch that cannot reach it; every third run only looks for more than
+    // the best so far. A run that searched everything for a goal proves that no fill
+    // reaches the goal, which lowers the target.
+    int target = std::min(n, result.Bound);
     bool exhausted = false;
     std::vector<uint32_t> priority(n + 1);
     for (int k = 0; k <= n; ++k) priority[k] = static_cast<uint32_t>(k);  // first run: the fill order
-    for (long budget = 2000;; budget += budget / 2) {
-        if (search.Run(budget, priority, random, target, deadline, options.Stop, progress)) {
-            exhausted = true;
-            break;
+    long budget = 2000;
+    for (int run = 0;; ++run) {
+        const int goal = run % 2 == 1 ? 0 : target;
+        const bool complete = search.Run(budget, priority, random, goal, target, deadline, options.Stop, progress);
+        if (search.bestFilled >= target) break;
+        if (complete) {
+            // No fill reaches max(goal, best + 1).
+            target = std::max(goal, search.bestFilled + 1) - 1;
+            if (goal == 0 || search.bestFilled >= target) {
+                exhausted = true;
+                break;
+            }
+            continue;
         }
-        if (search.Finished() || search.bestFilled >= target) break;
-        for (int k = 1; k <= n; ++k) priority[k] = random(1u << 20);
+        if (search.Finished()) break;
+        budget += budget / 2;
+        // Later runs: more crossings still first, ties in a new random order.
+        for (int k = 1; k <= n; ++k)
+            priority[k] = (static_cast<uint32_t>(16 - board.SlotList[k].Crossings) << 24) | random(1u << 24);
     }
 
     // Put the best fill on the board, then give every slot it left empty the
@@ -468,7 +523,8 @@ FullFillResult FullFill(Board& board, const Section& section, const std::vector<
     }
     result.FilledCount = filled;
     FinishQuestionList(result);
-    result.Proven = exhausted || filled >= result.Bound;
+    // `target` is the bound, or lower where a complete run proved that no fill reaches it.
+    result.Proven = exhausted || filled >= target;
     if (progress) progress(filled, n);
     return result;
 }
