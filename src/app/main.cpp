@@ -4,6 +4,7 @@
 
 #include "Build.h"
 #include "Dialogs.h"
+#include "EditBaseWord.h"
 #include "Napravlenie.h"
 #include "Tavrimo.h"
 
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
     TBuilder builder(dialogs, programFolder, &form);
     builder.SetDirectionDialog(&naprav);
     form.SetTemplateEditor(&builder);
+    TFormEditBase editBase(dialogs, programFolder, &form);
+    form.SetSectionEditor(&editBase);
     form.SetCommandLine(app.arguments().mid(1));
     form.show();
     return app.exec();
