@@ -350,6 +350,10 @@ void TFormEditBase::LoadSection() {
                                      QStringLiteral("\rРаздел не открыт для изменений, чтобы не испортить файл."));
             break;
     }
+    // The number column is 30 pixels wide, wider when its numbers need it.
+    const int numberWidth = sgBaseRed->fontMetrics().horizontalAdvance(QString::number(Rows.RecordCount())) + 12;
+    sgBaseRed->setColumnWidth(0, std::max(30, numberWidth));
+    sgBaseRed->setColumnWidth(2, 261 - (std::max(30, numberWidth) - 30));
     sgBaseRed->scrollToTop();
 }
 
@@ -549,7 +553,8 @@ bool TFormEditBase::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::KeyPress && (watched == eWord || watched == mmEditQuest)) {
         auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();
-        if (text.size() == 1 && text[0] != '\b' && key->key() != Qt::Key_Escape &&
+        // Only printable characters are filtered: Tab still moves the focus, Backspace still deletes.
+        if (text.size() == 1 && (text[0].isPrint() || text[0] == '\r' || text[0] == '\n') &&
             !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             if (watched == eWord) {
                 if (eWord->isReadOnly()) return false;
