@@ -410,7 +410,7 @@ void TFormEditBase::spAddRecClick() {
     eWord->setReadOnly(false);
     sbCancel->setEnabled(true);
     mmEditQuest->clear();
-    escPressed_ = false;
+    escHeld_ = escPressed_ = false;
     TimerFill->start();
     eWord->setFocus();
 }
