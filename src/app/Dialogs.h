@@ -5,8 +5,11 @@
 #include <QColor>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
+class QFileDialog;
+class QFontDialog;
 class QWidget;
 
 class Dialogs {
@@ -28,6 +31,9 @@ public:
     virtual std::optional<QString> OpenFile(QWidget* parent, const QString& folder, const QString& filter) = 0;
     // A name to save under (the file may not exist yet); nothing when cancelled.
     virtual std::optional<QString> SaveFile(QWidget* parent, const QString& folder, const QString& filter) = 0;
+    // A folder to write into, existing or new (the caller creates it);
+    // `title` says what the folder is for; nothing when cancelled.
+    virtual std::optional<QString> ChooseFolder(QWidget* parent, const QString& folder, const QString& title) = 0;
     // A font and colour, preset with the current ones; nothing when cancelled.
     virtual std::optional<FontChoice> ChooseFont(QWidget* parent, const FontChoice& current) = 0;
 };
@@ -43,8 +49,26 @@ public:
     void ShowMessage(QWidget* parent, Kind kind, const QString& text) override;
     std::optional<QString> OpenFile(QWidget* parent, const QString& folder, const QString& filter) override;
     std::optional<QString> SaveFile(QWidget* parent, const QString& folder, const QString& filter) override;
+    std::optional<QString> ChooseFolder(QWidget* parent, const QString& folder, const QString& title) override;
     std::optional<FontChoice> ChooseFont(QWidget* parent, const FontChoice& current) override;
 };
+
+// The dialogs QtDialogs shows, made here so that tests can look at them:
+// Qt's own file dialog (not the desktop's, whose texts follow the system
+// language) with sizes, dates and types in Russian; the folder choice, whose
+// typed name is the folder's (an existing folder is chosen, a new name is
+// taken as is); the font dialog with a Cyrillic sample.
+std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const QString& title, const QString& folder,
+                                            const QString& filter, bool save);
+std::unique_ptr<QFileDialog> MakeFolderDialog(QWidget* parent, const QString& title, const QString& folder);
+std::unique_ptr<QFontDialog> MakeFontDialog(QWidget* parent, const QFont& preset);
+
+// A file size as the program writes it ("42 байта", "1,5 КБ").
+QString FileSizeText(qint64 bytes);
+
+// Russian for the few texts of Qt's dialogs that Qt's own translation lacks
+// ("Folder"); installed into the running application by InstallRussianQtTexts.
+void InstallMissingRussianQtTexts();
 
 // The font as the font dialog can preselect it: the family the system really
 // draws for the (possibly aliased) name, and the size in points.

@@ -53,7 +53,8 @@ const QString TemplateFilter = QStringLiteral("Файлы шаблонов (*.sh
 
 bool InstallRussianQtTexts() {
     // Qt texts that follow the default locale (the file types the file
-    // dialogs name) are Russian too; sizes and dates there follow the system.
+    // dialogs name) are Russian too; the file dialogs write sizes and dates
+    // in it as well (Dialogs.cpp), whatever the system's language.
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     auto* translator = new QTranslator(QCoreApplication::instance());
     if (!translator->load(QLocale(QLocale::Russian), "qtbase", "_",
@@ -62,6 +63,7 @@ bool InstallRussianQtTexts() {
         return false;
     }
     QCoreApplication::installTranslator(translator);
+    InstallMissingRussianQtTexts();
     return true;
 }
 

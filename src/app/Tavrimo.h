@@ -151,7 +151,7 @@ public:
     void miImportClick();
     void miReWriteClick();
     void SavePictures();  // Cross_Free.bmp, Cross_Fill.bmp and Question.rtf into OutputFolder
-    std::optional<QString> ChooseOutputFolder();  // the save dialog's name, created as a folder
+    std::optional<QString> ChooseOutputFolder(const QString& title);  // the chosen folder, created when new
     // Game and record editor.
     void miLoadGameClick();
     void miTestGameClick();

@@ -14,18 +14,19 @@
 
 namespace {
 
-// The save dialog chooses a folder: its typed name is taken as the folder's name.
-const QString FolderFilter = QStringLiteral("DirectoryName (*)");
+// What the folder choice asks for.
+const QString PicturesFolderTitle = QStringLiteral("Сохранить: выберите папку или введите имя новой");
+const QString ProjectFolderTitle = QStringLiteral("Экспорт: выберите папку проекта или введите имя новой");
 const QString ProjectFilter = QStringLiteral("Файлы проэктов (*.cpr)");
 
 QString withSeparator(const QString& folder) { return folder.endsWith('/') ? folder : folder + '/'; }
 
 }  // namespace
 
-// Asks for a folder in the save dialog and creates it when missing (a
-// failure to create it shows later, when the files are written).
-std::optional<QString> TForm1::ChooseOutputFolder() {
-    std::optional<QString> chosen = dialogs.SaveFile(this, SaveDialogFolder, FolderFilter);
+// Asks for a folder (an existing one or the name of a new one) and creates
+// it when missing (a failure to create it shows later, when the files are written).
+std::optional<QString> TForm1::ChooseOutputFolder(const QString& title) {
+    std::optional<QString> chosen = dialogs.ChooseFolder(this, SaveDialogFolder, title);
     if (!chosen || chosen->isEmpty()) return std::nullopt;
     QDir().mkpath(*chosen);
     return chosen;
@@ -33,7 +34,7 @@ std::optional<QString> TForm1::ChooseOutputFolder() {
 
 void TForm1::SaveClick() {
     if (OutputFolder.isEmpty()) {
-        if (std::optional<QString> folder = ChooseOutputFolder()) OutputFolder = withSeparator(*folder);
+        if (std::optional<QString> folder = ChooseOutputFolder(PicturesFolderTitle)) OutputFolder = withSeparator(*folder);
     }
     if (OutputFolder.isEmpty()) return;
     SavePictures();
@@ -41,7 +42,7 @@ void TForm1::SaveClick() {
 }
 
 void TForm1::SaveAsClick() {
-    std::optional<QString> folder = ChooseOutputFolder();
+    std::optional<QString> folder = ChooseOutputFolder(PicturesFolderTitle);
     if (!folder) return;
     OutputFolder = withSeparator(*folder);
     SavePictures();
@@ -73,7 +74,7 @@ void TForm1::miExportClick() {
     if (!ImportedProjectPath.isEmpty()) {
         folder = QFileInfo(ImportedProjectPath).absolutePath();
     } else {
-        std::optional<QString> chosen = ChooseOutputFolder();
+        std::optional<QString> chosen = ChooseOutputFolder(ProjectFolderTitle);
         if (!chosen) return;
         folder = *chosen;
     }

@@ -137,8 +137,8 @@ private slots:
         // dialog must still show its real family, size and style, so that OK
         // without a change keeps the memo as it is.
         const QFont preset = FontDialogPreset(f->Question->font());
-        QFontDialog dialog(preset);
-        const QFont shown = dialog.currentFont();
+        auto dialog = MakeFontDialog(f.get(), preset);
+        const QFont shown = dialog->currentFont();
         QCOMPARE(shown.family(), QFontInfo(f->Question->font()).family());
         QCOMPARE(shown.pointSize(), QFontInfo(f->Question->font()).pointSize());
         QVERIFY(shown.bold());

@@ -118,7 +118,7 @@ private slots:
         const QString out = program->path() + "out";
         dialogs.fileAnswers.push_back(out);
         f->Save->trigger();
-        QCOMPARE(dialogs.fileRequests, QStringList{"save:" + program->path() + "Templates|DirectoryName (*)"});
+        QCOMPARE(dialogs.fileRequests, QStringList{"folder:" + program->path() + "Templates|Сохранить: выберите папку или введите имя новой"});
         QVERIFY(dialogs.asked.empty());
         QCOMPARE(f->OutputFolder, out + "/");
         VerifyPictures(*f, out + "/");
@@ -189,7 +189,8 @@ private slots:
         auto f = StartFilled();
         const QString proj = program->path() + "proj";
         Export(*f, proj);
-        QCOMPARE(dialogs.fileRequests, QStringList{"save:" + program->path() + "Templates|DirectoryName (*)"});
+        QCOMPARE(dialogs.fileRequests,
+                 QStringList{"folder:" + program->path() + "Templates|Экспорт: выберите папку проекта или введите имя новой"});
         QVERIFY(dialogs.asked.empty());
         const QByteArray cpr = ReadFile(proj + "/Main.cpr");
         QCOMPARE(cpr, QByteArray::fromStdString(core::FormatProjectFile(f->Board, f->TemplatePath.toStdString())));

@@ -18,11 +18,11 @@ public:
     // Answers for the next questions, files and fonts, in order. A question
     // without a scripted answer fails the test (QFAIL-like: recorded in `unexpected`).
     std::deque<bool> yesNoAnswers;
-    std::deque<std::optional<QString>> fileAnswers;  // for OpenFile and SaveFile alike
+    std::deque<std::optional<QString>> fileAnswers;  // for OpenFile, SaveFile and ChooseFolder alike
     std::deque<std::optional<FontChoice>> fontAnswers;
 
     std::vector<Asked> asked;         // every box shown, in order
-    QStringList fileRequests;         // "open:<folder>|<filter>" or "save:<folder>|<filter>"
+    QStringList fileRequests;         // "open:<folder>|<filter>", "save:<folder>|<filter>", "folder:<folder>|<title>"
     QStringList unexpected;           // what was asked without a scripted answer
     // Called as each box is shown, so a test can look at the window at that moment.
     std::function<void(const Asked&)> onShow;
@@ -48,6 +48,10 @@ public:
     }
     std::optional<QString> SaveFile(QWidget*, const QString& folder, const QString& filter) override {
         fileRequests << "save:" + folder + "|" + filter;
+        return nextFile();
+    }
+    std::optional<QString> ChooseFolder(QWidget*, const QString& folder, const QString& title) override {
+        fileRequests << "folder:" + folder + "|" + title;
         return nextFile();
     }
     std::optional<FontChoice> ChooseFont(QWidget*, const FontChoice&) override {
