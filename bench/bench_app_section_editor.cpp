@@ -25,6 +25,7 @@ public:
     void ShowMessage(QWidget*, Kind, const QString&) override { ++messages; }
     std::optional<QString> OpenFile(QWidget*, const QString&, const QString&) override { return std::nullopt; }
     std::optional<QString> SaveFile(QWidget*, const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QString> ChooseFolder(QWidget*, const QString&, const QString&) override { return std::nullopt; }
     std::optional<FontChoice> ChooseFont(QWidget*, const FontChoice&) override { return std::nullopt; }
 };
 
