@@ -32,6 +32,7 @@ class QToolBar;
 class QVariantAnimation;
 class QWidget;
 class TAbout;
+class TFileList_FORM;
 
 // Makes Russian the default locale and loads Qt's own texts in Russian
 // (message-box buttons "Да"/"Нет", the file and font dialogs) into the
@@ -157,6 +158,9 @@ public:
     void miTestGameClick();
     void miSaveResultClick();
     void EditRecordClick();
+    // Dropped files (full paths, in the order of the drop): one is opened when
+    // it is a template, from several one template is chosen in FileList_FORM.
+    void WMDropFiles(const QStringList& files);
 
     // --- controls (object names as the program's commands) ----------------------
     Dialogs& dialogs;
@@ -172,6 +176,7 @@ public:
     QTimer* tmTestGame = nullptr;
     QWidget* CurtainPanel = nullptr;
     TAbout* About = nullptr;
+    TFileList_FORM* FileList_FORM = nullptr;  // made at start; made here when missing
 
     QAction *New = nullptr, *Open = nullptr, *Save = nullptr, *SaveAs = nullptr, *miProject = nullptr,
             *miExport = nullptr, *miImport = nullptr, *miReWrite = nullptr, *miExit = nullptr;
@@ -201,11 +206,13 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Shell integration (TavrimoShell.cpp).
-    void RegisterFileAssociation();
+    void RegisterFileAssociation();  // TavrimoShell.cpp
 
     void CreateActions();
     void CreateMenus();

@@ -5,6 +5,7 @@
 #include "Build.h"
 #include "Dialogs.h"
 #include "EditBaseWord.h"
+#include "FileListUnit.h"
 #include "Napravlenie.h"
 #include "Tavrimo.h"
 
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
     form.SetTemplateEditor(&builder);
     TFormEditBase editBase(dialogs, programFolder, &form);
     form.SetSectionEditor(&editBase);
+    TFileList_FORM fileList(&form);
+    form.FileList_FORM = &fileList;
     form.SetCommandLine(app.arguments().mid(1));
     form.show();
     return app.exec();
