@@ -40,6 +40,7 @@
 #include "core/error.h"
 #include "core/files.h"
 #include "core/section.h"
+#include "platform/HelpWindow.h"
 #include "platform/Platform.h"
 
 static void InitTavrimoResources() { Q_INIT_RESOURCE(tavrimo); }
@@ -203,7 +204,7 @@ void TForm1::CreateActions() {
     miLoadGame = make("miLoadGame", QStringLiteral("Загрузить"));
     miTestGame = make("miTestGame", QStringLiteral("Тестирование"));
     miSaveResult = make("miSaveResult", QStringLiteral("Сохранить результат"));
-    Help = make("Help", QStringLiteral("Помощь"));
+    Help = make("Help", QStringLiteral("Помощь"), QKeySequence(Qt::Key_F1));
     AboutProgram = make("AboutProgram", QStringLiteral("О программе"));
 
     // Commands that replace or change the board are ignored while it is busy.
@@ -626,10 +627,14 @@ void TForm1::EditBaseClick() {
 
 void TForm1::AboutProgramClick() { About->exec(); }
 
+// The help is shown in the program's own window: the desktop's opener may
+// have no program for rich text and then shows nothing at all.
 void TForm1::HelpClick() {
-    QDir::setCurrent(ProgramFolder);
-    QString help = ProgramFolder + "Help.rtf";
-    if (QFileInfo::exists(help)) platform::OpenDocument(help);
+    if (!helpWindow_) helpWindow_ = new platform::THelpWindow(this);
+    helpWindow_->Load(ProgramFolder + "Help.html");
+    helpWindow_->show();
+    helpWindow_->raise();
+    helpWindow_->activateWindow();
 }
 
 void TForm1::FormCanResize() {

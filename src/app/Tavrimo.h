@@ -33,6 +33,9 @@ class QVariantAnimation;
 class QWidget;
 class TAbout;
 class TFileList_FORM;
+namespace platform {
+class THelpWindow;
+}
 
 // Makes Russian the default locale and loads Qt's own texts in Russian
 // (message-box buttons "Да"/"Нет", the file and font dialogs) into the
@@ -235,6 +238,7 @@ private:
     QPointer<QDialog> sectionEditor_;
     QThread* fillThread_ = nullptr;
     QVariantAnimation* curtainAnimation_ = nullptr;
+    QPointer<platform::THelpWindow> helpWindow_;
 
     friend struct BusyScope;
 };

@@ -17,6 +17,8 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QScrollBar>
+#include <QTextBrowser>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -688,17 +690,47 @@ private slots:
         QVERIFY(f->Question->isReadOnly());
     }
 
-    void helpOpensTheRichTextFileBesideTheProgram() {
+    void helpShowsItsOwnWindowWithContentsLinks() {
         auto f = Start();
         QStringList opened;
         platform::DocumentOpener = [&](const QString& p) { opened << p; };
+        // Without the help file: a clear message, no window.
         f->Help->trigger();
-        QVERIFY(opened.isEmpty());  // no Help.rtf: nothing happens
+        QCOMPARE(dialogs.asked.size(), size_t(1));
+        QCOMPARE(dialogs.asked[0].kind, Dialogs::Kind::Error);
+        QVERIFY(dialogs.asked[0].text.startsWith("Не найден файл справки " + program->path() + "Help.html"));
+        dialogs.asked.clear();
+        QVERIFY(!f->findChild<QWidget*>("HelpWindow") || !f->findChild<QWidget*>("HelpWindow")->isVisible());
+
+        // The shipped help, opened by F1 as by the menu.
+        QVERIFY(QFile::copy(TAVRIMO_DATA "/Help.html", program->path() + "Help.html"));
+        QCOMPARE(f->Help->shortcut(), QKeySequence(Qt::Key_F1));
+        f->Help->trigger();
         QVERIFY(dialogs.asked.empty());
-        WriteFile(program->path() + "Help.rtf", "{\\rtf1 }");
+        QVERIFY(opened.isEmpty());  // nothing handed to the desktop
+        auto* window = f->findChild<QWidget*>("HelpWindow");
+        QVERIFY(window && window->isVisible() && window->isWindow());
+        auto* browser = window->findChild<QTextBrowser*>("HelpBrowser");
+        QVERIFY(browser);
+        const QString text = browser->toPlainText();
+        QVERIFY(text.contains("Содержание"));
+        QVERIFY(text.contains("Быстрый старт"));
+        // Every contents entry is a link to a heading of the text.
+        QStringList links;
+        for (QTextBlock b = browser->document()->begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                if (it.fragment().charFormat().isAnchor() && !it.fragment().charFormat().anchorHref().isEmpty())
+                    links << it.fragment().charFormat().anchorHref();
+        QVERIFY2(links.size() > 20, qPrintable(links.join(' ')));
+        QVERIFY(links.contains("#s1"));
+        // Following a link moves within the text.
+        browser->verticalScrollBar()->setValue(0);
+        browser->setSource(QUrl("#s9"));
+        QTRY_VERIFY(browser->verticalScrollBar()->value() > 0);
+        QCOMPARE(browser->toPlainText(), text);
+        // Asking again shows the same window.
         f->Help->trigger();
-        QCOMPARE(opened, QStringList{program->path() + "Help.rtf"});
-        QCOMPARE(QDir::currentPath() + '/', program->path());
+        QCOMPARE(f->findChildren<QWidget*>("HelpWindow").size(), 1);
         platform::DocumentOpener = nullptr;
     }
 
@@ -742,7 +774,7 @@ private slots:
             {"Theme", "Раздел", ""},                {"Build", "Заполнить шаблон", ""},
             {"TemplateBuilder", "Редактор шаблонов", ""}, {"miLoadGame", "Загрузить", ""},
             {"miTestGame", "Тестирование", ""},     {"miSaveResult", "Сохранить результат", ""},
-            {"Help", "Помощь", ""},                 {"AboutProgram", "О программе", ""},
+            {"Help", "Помощь", "F1"},                 {"AboutProgram", "О программе", ""},
         };
         for (auto& it : items) {
             QAction* a = f->findChild<QAction*>(it.name);
