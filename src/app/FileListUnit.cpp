@@ -88,7 +88,9 @@ TFileList_FORM::TFileList_FORM(QWidget* parent) : QDialog(parent) {
         b->setAutoDefault(false);
         b->setFont(buttonFont);
         QPalette p = b->palette();
-        p.setColor(QPalette::ButtonText, QColor(0, 128, 0));
+        // Green while usable; a disabled button keeps the style's grey.
+        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+            p.setColor(g, QPalette::ButtonText, QColor(0, 128, 0));
         b->setPalette(p);
         return b;
     };

@@ -71,7 +71,8 @@ private slots:
         QCOMPARE(ReadFile(home.data() + "icons/hicolor/scalable/apps/tavrimo.svg"),
                  ReadFile(SourceFolder + "icons/tavrimo.svg"));
         const QByteArray entry = ReadFile(home.data() + "applications/tavrimo.desktop");
-        QVERIFY(entry.contains("\nExec=\"" + QCoreApplication::applicationFilePath().toUtf8() + "\" %f\n"));
+        const QByteArray self = QCoreApplication::applicationFilePath().toUtf8();
+        if (!self.contains(' ')) QVERIFY(entry.contains("\nExec=" + self + " %f\n"));
         QVERIFY(entry.contains("\nMimeType=application/x-tavrimo-template;\n"));
         QVERIFY(entry.contains("\nIcon=tavrimo\n"));
         QVERIFY(ReadFile(home.config() + "mimeapps.list")
@@ -146,14 +147,15 @@ private slots:
     void desktopEntryQuotesTheExecutable_data() {
         QTest::addColumn<QString>("executable");
         QTest::addColumn<QByteArray>("exec");
-        QTest::newRow("plain") << "/usr/bin/tavrimo" << QByteArray("Exec=\"/usr/bin/tavrimo\" %f");
+        QTest::newRow("plain") << "/usr/bin/tavrimo" << QByteArray("Exec=/usr/bin/tavrimo %f");
+        QTest::newRow("percent") << "/opt/100%/tavrimo" << QByteArray("Exec=/opt/100%%/tavrimo %f");
         QTest::newRow("blanks") << "/opt/my games/tavrimo" << QByteArray("Exec=\"/opt/my games/tavrimo\" %f");
         // Inside quotes ", `, $ and \ take a backslash, which the file doubles; % is doubled.
         QTest::newRow("reserved") << "/a\"b`c$d\\e%f/tavrimo"
                                   << QByteArray("Exec=\"/a\\\\\"b\\\\`c\\\\$d\\\\\\\\e%%f/tavrimo\" %f");
         QTest::newRow("line break") << "/a\nb/tavrimo" << QByteArray("Exec=\"/a\\nb/tavrimo\" %f");
         QTest::newRow("cyrillic") << QString::fromUtf8("/home/я/tavrimo")
-                                  << QString::fromUtf8("Exec=\"/home/я/tavrimo\" %f").toUtf8();
+                                  << QString::fromUtf8("Exec=/home/я/tavrimo %f").toUtf8();
     }
     void desktopEntryQuotesTheExecutable() {
         QFETCH(QString, executable);

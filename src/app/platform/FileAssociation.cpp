@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <algorithm>
 
 static void InitAssociationResources() { Q_INIT_RESOURCE(association); }
 
@@ -66,16 +67,20 @@ bool RunHelperIfPresent(const QString& program, const QStringList& arguments) {
 
 bool Mentions(const QString& path, const QByteArray& text) { return ReadExisting(path).contains(text); }
 
-// One argument of an Exec line, quoted: inside the quotes ", `, $ and \ take
-// a backslash, and a literal % is written %%.
-QString QuotedExecArgument(const QString& argument) {
-    QString quoted = "\"";
+// One argument of an Exec line. It is quoted only when it holds a reserved
+// character (the simple launchers, such as xdg-open without a desktop, do not
+// understand quotes); inside the quotes ", `, $ and \ take a backslash. A
+// literal % is written %%.
+QString ExecArgument(const QString& argument) {
+    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+    const bool quote = std::any_of(argument.begin(), argument.end(), [](QChar c) { return reserved.contains(c); });
+    QString out = quote ? "\"" : "";
     for (QChar c : argument) {
-        if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
-        quoted += c;
-        if (c == '%') quoted += '%';
+        if (quote && (c == '"' || c == '`' || c == '$' || c == '\\')) out += '\\';
+        out += c;
+        if (c == '%') out += '%';
     }
-    return quoted + '"';
+    return quote ? out + '"' : out;
 }
 
 // A desktop entry's string value: backslashes and control characters escaped.
@@ -99,7 +104,7 @@ QString UserDataFolder() { return XdgFolder("XDG_DATA_HOME", ".local/share"); }
 QString UserConfigFolder() { return XdgFolder("XDG_CONFIG_HOME", ".config"); }
 
 QByteArray DesktopEntryFor(const QString& executable) {
-    const QByteArray exec = "Exec=" + EscapedValue(QuotedExecArgument(executable)).toUtf8() + " %f";
+    const QByteArray exec = "Exec=" + EscapedValue(ExecArgument(executable)).toUtf8() + " %f";
     QList<QByteArray> lines = Resource(DesktopEntryId).split('\n');
     for (QByteArray& line : lines)
         if (line.startsWith("Exec=")) line = exec;

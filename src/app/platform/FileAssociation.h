@@ -20,9 +20,9 @@ inline constexpr char MimePackageName[] = "tavrimo.xml";
 QString UserDataFolder();
 QString UserConfigFolder();
 
-// The shipped desktop entry with its Exec line naming `executable`, quoted
-// and escaped by the desktop entry rules, followed by %f (the opened file as
-// one argument).
+// The shipped desktop entry with its Exec line naming `executable` (quoted
+// and escaped by the desktop entry rules when it holds blanks or other
+// reserved characters), followed by %f (the opened file as one argument).
 QByteArray DesktopEntryFor(const QString& executable);
 
 // `list` (the text of a mimeapps.list) with `desktopId` as the default
