@@ -15,6 +15,7 @@
 #include <random>
 
 #include "Tavrimo.h"
+#include "core/crossword.h"
 #include "core/files.h"
 #include "core/fill.h"
 #include "core/section.h"
@@ -87,11 +88,16 @@ int main(int argc, char** argv) {
 
     const int runs = 5;
     double coreMs = 0, coreFillMs = 0;
+    core::Crossword doc;
+    doc.Board = board;
     for (int i = 0; i < runs; ++i) {
+        // The fill set-up that the window's worker and the command line share.
         QElapsedTimer t;
         t.start();
-        core::LengthIndex index;
-        core::ReadLengthIndex(folder + "Base/General.bs", index);
+        core::Crossword filled = doc;
+        core::FillCrossword(filled, {folder + "Base/General.bs", folder + "Def.txt", uint64_t(1000 + i)});
+        coreMs += ms(t);
+        // The fill alone, its files already read.
         core::Section section = core::ReadSection(folder + "Base/General.bs");
         auto header = core::ReadQuestionHeader(folder + "Def.txt");
         QElapsedTimer f;
@@ -100,7 +106,6 @@ int main(int argc, char** argv) {
         core::SeededRandom random(1000 + i);
         core::Fill(b, section, header, std::ref(random));
         coreFillMs += ms(f);
-        coreMs += ms(t);
     }
     std::printf("core: read section + header + fill %.1f ms (the fill alone %.2f ms)\n", coreMs / runs,
                 coreFillMs / runs);
@@ -114,10 +119,9 @@ int main(int argc, char** argv) {
     double fillApplied = 0, fillReported = 0, fillStall = 0;
     bool barMatches = true;
     for (int i = 0; i < runs; ++i) {
-        form.PendingTemplateFile = dir.path() + "/Big.shab";
         QElapsedTimer t;
         t.start();
-        form.LoadTemplateClick();
+        form.OpenTemplateFile(dir.path() + "/Big.shab");
         openBuilt += ms(t);
         openStall += RunUntil([&] { return !form.IsBusy(); });
         openRevealed += ms(t);
@@ -139,7 +143,7 @@ int main(int argc, char** argv) {
         fillReported += ms(t);
         fillApplied += appliedAt;
         QObject::disconnect(c);
-        int percent = core::FillPercent(form.FilledCount, form.Board.SlotCount);
+        int percent = core::FillPercent(form.FilledCount, form.Document().Board.SlotCount);
         if (!applied || barAtMessage != percent ||
             !dialogs.lastMessage.contains(QString(" %1% ").arg(percent).mid(1)))
             barMatches = false;

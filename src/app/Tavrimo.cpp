@@ -146,13 +146,9 @@ TForm1::TForm1(Dialogs& dialogs_, const QString& programFolder, QWidget* parent)
     resize(772, 439 + menuHeight);
     Splitter1->setSizes({600, 772 - 600 - 5});
 
-    // Window creation: the window takes dropped files, the state starts
+    // Window creation: the window takes dropped files, the document starts
     // empty, and the file association is written (TavrimoShell.cpp).
     setAcceptDrops(true);
-    GamePath.clear();
-    ImportedProjectPath.clear();
-    CommandLineFile.clear();
-    SuppressReveal = false;
     ApplyCommandEvent(core::CommandEvent::ProgramStart);
     RegisterFileAssociation();
 }
@@ -368,20 +364,21 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 // --- command states ---------------------------------------------------------------
 
 void TForm1::ApplyCommandEvent(core::CommandEvent event) {
-    core::ApplyCommandEvent(States, event, !ImportedProjectPath.isEmpty());
+    doc_.ApplyCommandEvent(event);
     UpdateActions();
 }
 
 void TForm1::UpdateActions() {
-    New->setEnabled(States.New);
-    Save->setEnabled(States.Save);
-    SaveAs->setEnabled(States.SaveAs);
-    Build->setEnabled(States.Build);
-    EditRecord->setEnabled(States.EditRecord);
-    miExport->setEnabled(States.miExport);
-    miReWrite->setEnabled(States.miReWrite);
-    miTestGame->setEnabled(States.miTestGame);
-    miSaveResult->setEnabled(States.miSaveResult);
+    const core::CommandStates& s = doc_.States;
+    New->setEnabled(s.New);
+    Save->setEnabled(s.Save);
+    SaveAs->setEnabled(s.SaveAs);
+    Build->setEnabled(s.Build);
+    EditRecord->setEnabled(s.EditRecord);
+    miExport->setEnabled(s.miExport);
+    miReWrite->setEnabled(s.miReWrite);
+    miTestGame->setEnabled(s.miTestGame);
+    miSaveResult->setEnabled(s.miSaveResult);
 }
 
 void TForm1::Command(const std::function<void()>& handler) { RunCommand(this, dialogs, handler); }
@@ -391,21 +388,31 @@ void TForm1::BoardCommand(const std::function<void()>& handler) {
     RunCommand(this, dialogs, handler);
 }
 
-// --- the Question memo ------------------------------------------------------------
+// --- the document -----------------------------------------------------------------
 
-void TForm1::SetQuestionLines(const std::vector<std::string>& lines) {
-    QStringList text;
-    for (const std::string& line : lines) text << FromCp1251(line);
-    Question->setPlainText(text.join('\n'));
-    ApplyQuestionFormat();
+void TForm1::EditDocument(const std::function<void(core::Crossword&)>& edit) {
+    struct Show {
+        TForm1& f;
+        ~Show() { f.ShowDocument(); }  // what changed before a failure is shown too
+    } show{*this};
+    edit(doc_);
 }
 
-std::vector<std::string> TForm1::QuestionLines() const {
-    std::vector<std::string> lines;
-    if (Question->document()->isEmpty()) return lines;
-    for (QTextBlock b = Question->document()->begin(); b.isValid(); b = b.next())
-        lines.push_back(ToCp1251(b.text()));
-    return lines;
+void TForm1::ShowDocument() {
+    ShowLetters();
+    ShowQuestionLines();
+    UpdateActions();
+}
+
+// The memo shows the document's question lines; it is set again only when
+// they changed, so its scroll position stays otherwise.
+void TForm1::ShowQuestionLines() {
+    if (shownLines_ && *shownLines_ == doc_.QuestionLines) return;
+    QStringList text;
+    for (const std::string& line : doc_.QuestionLines) text << FromCp1251(line);
+    Question->setPlainText(text.join('\n'));
+    ApplyQuestionFormat();
+    shownLines_ = doc_.QuestionLines;
 }
 
 void TForm1::ApplyQuestionFormat() {
@@ -416,11 +423,9 @@ void TForm1::ApplyQuestionFormat() {
     cursor.mergeBlockFormat(format);
 }
 
-void TForm1::LoadTextIntoQuestion(const QString& path) {
-    SetQuestionLines(core::SplitLines(core::ReadFileBytes(path.toStdString())));
+std::vector<std::string> TForm1::QuestionHeader() const {
+    return core::ReadTextLines((ProgramFolder + "Def.txt").toStdString());
 }
-
-void TForm1::LoadQuestionHeader() { LoadTextIntoQuestion(ProgramFolder + "Def.txt"); }
 
 // --- start ------------------------------------------------------------------------
 
@@ -438,8 +443,8 @@ void TForm1::showEvent(QShowEvent* event) {
 
 void TForm1::FormShow() {
     platform::ActivateRussianKeyboardLayout();
-    Board.ColCount = 1;
-    Board.RowCount = 1;
+    doc_.Board.ColCount = 1;
+    doc_.Board.RowCount = 1;
     if (!FillProgressBar) {
         FillProgressBar = new QProgressBar(StatusBar1);
         FillProgressBar->setObjectName("FillProgressBar");
@@ -456,14 +461,13 @@ void TForm1::FormShow() {
     // messages of the start wait until the window is on the screen.
     startMessages_.clear();
     try {
-        LoadQuestionHeader();
+        EditDocument([this](core::Crossword& doc) { doc.QuestionLines = QuestionHeader(); });
     } catch (const std::exception& e) {
         startMessages_ << QString::fromUtf8(e.what());
     }
     CheckSectionFile();
     OpenDialogFolder = ProgramFolder + "Templates";
     SaveDialogFolder = ProgramFolder + "Templates";
-    CommandLineFile.clear();
     if (!parameters_.isEmpty() || !startMessages_.isEmpty()) {
         // Busy until then, so that no other command replaces the board first.
         ++busy_;
@@ -485,9 +489,8 @@ void TForm1::ContinueStartWhenPainted(int tries) {
     startMessages_.clear();
     for (const QString& text : messages) dialogs.ShowMessage(this, Dialogs::Kind::Error, text);
     if (!parameters_.isEmpty()) {
-        CommandLineFile = parameters_.join(QString());
-        BoardCommand([this] { LoadTemplateClick(); });
-        CommandLineFile.clear();
+        const QString file = parameters_.join(QString());
+        BoardCommand([this, file] { OpenTemplateFile(file); });
     }
 }
 
@@ -512,55 +515,52 @@ bool TForm1::ConfirmReplacing(const char* pictureText, const char* gameText, con
     return true;
 }
 
-void TForm1::LoadTemplateClick() {
-    if (!ConfirmReplacing("Шаблон не был сохранен в битовые образы.\r  Подтверждаете загрузку нового шаблона?",
-                          "    Текущая игра не была сохранена.\rПодтверждаете загрузку нового шаблона?",
-                          " Импортированный файл не был сохранен.\rПодтверждаете загрузку нового шаблона?"))
-        return;
+namespace {
 
-    QString file;
-    if (!CommandLineFile.isEmpty()) {
-        file = CommandLineFile;
-    } else if (!PendingTemplateFile.isEmpty()) {
-        file = PendingTemplateFile;
-    } else {
-        std::optional<QString> chosen = dialogs.OpenFile(this, OpenDialogFolder, TemplateFilter);
-        if (!chosen) return;
-        file = *chosen;
-    }
+const char* const OpenPictureQuestion =
+    "Шаблон не был сохранен в битовые образы.\r  Подтверждаете загрузку нового шаблона?";
+const char* const OpenGameQuestion = "    Текущая игра не была сохранена.\rПодтверждаете загрузку нового шаблона?";
+const char* const OpenImportQuestion =
+    " Импортированный файл не был сохранен.\rПодтверждаете загрузку нового шаблона?";
+
+}  // namespace
+
+void TForm1::LoadTemplateClick() {
+    if (!ConfirmReplacing(OpenPictureQuestion, OpenGameQuestion, OpenImportQuestion)) return;
+    std::optional<QString> chosen = dialogs.OpenFile(this, OpenDialogFolder, TemplateFilter);
+    if (!chosen) return;
+    OpenTemplate(*chosen);
+}
+
+void TForm1::OpenTemplateFile(const QString& path) {
+    if (!ConfirmReplacing(OpenPictureQuestion, OpenGameQuestion, OpenImportQuestion)) return;
+    OpenTemplate(path);
+}
+
+// The question header and the template are read and checked into a new
+// document first: a file that cannot be read leaves the shown crossword as it was.
+void TForm1::OpenTemplate(const QString& path) {
     // A relative name (from the command line) is fixed against the current
     // folder now: the path is written into exported projects.
-    TemplatePath = QFileInfo(file).absoluteFilePath();
-    GamePath.clear();
-    BoardFilled = false;
-    try {
-        OpenBoard(TemplatePath, [this] {
-            Question->clear();
-            LoadQuestionHeader();
-        });
-    } catch (...) {
-        ApplyCommandEvent(core::CommandEvent::TemplateOpenFailed);
-        throw;
-    }
-    StatusPanels[1]->setText(QFileInfo(TemplatePath).fileName());
-    OutputFolder.clear();
-    ApplyCommandEvent(core::CommandEvent::TemplateOpened);
-    ImportedProjectPath.clear();
+    const QString templatePath = QFileInfo(path).absoluteFilePath();
+    core::Crossword doc = core::OpenTemplate(templatePath.toStdString(), QuestionHeader());
+    OpenBoard(std::move(doc), core::CommandEvent::TemplateOpened);
+    StatusPanels[1]->setText(QFileInfo(templatePath).fileName());
 }
 
 void TForm1::NewClick() {
     if (PictureUnsaved() &&
         !dialogs.AskYesNo(this, Dialogs::Kind::Warning, QStringLiteral("Все поля будут очищены. Подтверждаете?")))
         return;
-    Board.ClearLetters();
-    for (int r = 1; r <= Board.RowCount; ++r)
-        for (int c = 1; c <= Board.ColCount; ++c)
-            if (CellPanels[c][r]) CellPanels[c][r]->setText(QString());
-    Question->clear();
-    LoadQuestionHeader();
-    OutputFolder.clear();
-    ApplyCommandEvent(core::CommandEvent::NewConfirmed);
-    BoardFilled = false;
+    EditDocument([this](core::Crossword& doc) {
+        shownLines_.reset();  // the memo is loaded afresh, as by an open
+        doc.Board.ClearLetters();
+        doc.QuestionLines.clear();
+        doc.QuestionLines = QuestionHeader();
+        doc.OutputFolder.clear();
+        doc.ApplyCommandEvent(core::CommandEvent::NewConfirmed);
+        doc.BoardFilled = false;
+    });
 }
 
 void TForm1::miExitClick() {

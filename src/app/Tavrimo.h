@@ -8,12 +8,14 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Dialogs.h"
 #include "core/board.h"
 #include "core/command_states.h"
+#include "core/crossword.h"
 #include "core/fill.h"
 
 class QAction;
@@ -42,19 +44,24 @@ class THelpWindow;
 // running application; false when the texts are missing.
 bool InstallRussianQtTexts();
 
-// How to use the main window from other handlers (projects, pictures, game):
-//  - Board is the one crossword (grids, slots); CellPanels / NumberButtons
-//    hold the board view's controls, made by BuildBoardView, destroyed by ClearBoard.
-//  - OpenBoard() runs the whole opening sequence (curtain, clear, question
-//    text, template, view, slots); import passes its project's question text.
-//  - ApplyCommandEvent() applies a row of the command-state table and updates
-//    every action; PictureUnsaved()/GameUnsaved()/ImportUnsaved() read it.
+// How to use the main window from other windows and handlers:
+//  - The crossword is one core::Crossword (board, question lines, paths,
+//    command states). Document() reads it; the window shows it and nothing
+//    is read back from a widget.
+//  - EditDocument() changes it in place (a record, a letter, a flag) and then
+//    shows it again: panels' captions, the question memo, the actions.
+//  - OpenBoard() replaces it with a whole new document, built and checked
+//    before (core::OpenTemplate, core::ImportProject, a game reader): the
+//    curtain covers the board, the view is rebuilt from the new document,
+//    BoardViewBuilt is emitted (game controls go into the panels then), and
+//    the curtain goes. The row of `event` is applied to the command states.
 //  - While IsBusy() (board rebuilt, curtain moving, fill running) commands that
 //    replace or change the board must return at once; BoardCommand() does that.
 //    The menu and tool-bar actions already run their handlers through it (and
 //    Command() for the others); a direct call, such as a drop opening a
-//    template with LoadTemplateClick, goes through BoardCommand() as well.
-//  - SetQuestionLines()/QuestionLines() read and write the Question memo as CP1251 lines.
+//    template with OpenTemplateFile, goes through BoardCommand() as well.
+//  - CellPanels / NumberButtons hold the board view's controls, made from the
+//    document's board when it is shown, destroyed when it is replaced.
 class TForm1 : public QMainWindow {
     Q_OBJECT
 
@@ -81,45 +88,23 @@ public:
 
     bool IsBusy() const { return busy_ > 0; }
 
-    // --- the crossword and the window state ---------------------------------
-    core::Board Board;
+    // --- the crossword ----------------------------------------------------------
+    const core::Crossword& Document() const { return doc_; }
+    void EditDocument(const std::function<void(core::Crossword&)>& edit);
+    void OpenBoard(core::Crossword doc, core::CommandEvent event);
+
+    void ApplyCommandEvent(core::CommandEvent event);
+    bool PictureUnsaved() const { return doc_.PictureUnsaved(); }
+    bool GameUnsaved() const { return doc_.GameUnsaved(); }
+    bool ImportUnsaved() const { return doc_.ImportUnsaved(); }
+
+    // --- the window state ---------------------------------------------------------
     core::Grid<QLabel*> CellPanels{};
     core::Grid<QPushButton*> NumberButtons{};
     QString ProgramFolder;        // ends with '/'
     QString CurrentSectionPath;
-    QString TemplatePath;
-    QString PendingTemplateFile;  // a template to open without the dialog (drop, import, game)
-    QString CommandLineFile;      // set only while the start-up open runs
-    QString GamePath;             // non-empty in game mode
-    QString ImportedProjectPath;
-    QString OutputFolder;
     QString OpenDialogFolder;     // first folder of the template open dialog (Templates)
     QString SaveDialogFolder;     // first folder of the folder choice of Save (Templates)
-    bool BoardFilled = false;
-    uint8_t HorizontalQuestionCount = 0;
-    bool SuppressReveal = false;
-    core::CommandStates States;
-
-    void ApplyCommandEvent(core::CommandEvent event);
-    bool PictureUnsaved() const { return core::PictureUnsaved(States); }
-    bool GameUnsaved() const { return core::GameUnsaved(States); }
-    bool ImportUnsaved() const { return core::ImportUnsaved(States); }
-
-    // --- board view -----------------------------------------------------------
-    void CoverBoard();
-    void ClearBoard();
-    void BuildBoardView();
-    void RevealBoard();
-    void ShowLetters();
-    // CoverBoard, ClearBoard, loadQuestionText, ReadTemplate(path), BuildBoardView,
-    // DeriveSlots, SortSlots. A failure (core::Error) leaves the board empty and
-    // uncovered and is passed on to the caller.
-    void OpenBoard(const QString& templatePath, const std::function<void()>& loadQuestionText);
-
-    // --- the Question memo ------------------------------------------------------
-    void SetQuestionLines(const std::vector<std::string>& cp1251Lines);
-    std::vector<std::string> QuestionLines() const;
-    void LoadQuestionHeader();  // ProgramFolder + "Def.txt" into the memo
 
     // The questions before the board is replaced: each warning is asked only
     // while its unsaved condition (pictures, game, import) holds; false at the first No.
@@ -133,6 +118,9 @@ public:
     // --- handlers ---------------------------------------------------------------
     void FormShow();
     void LoadTemplateClick();
+    // Opening a template named without the dialog (command line, drop): the
+    // confirmations of "Открыть", then the file.
+    void OpenTemplateFile(const QString& path);
     void NewClick();
     void miExitClick();
     bool FormCloseQuery();  // true when the window may close
@@ -217,18 +205,30 @@ protected:
 private:
     void RegisterFileAssociation();  // TavrimoShell.cpp
 
+    // The board view and the memo, drawn from the document.
+    void CoverBoard();
+    void ClearBoard();
+    void BuildBoardView();
+    void RevealBoard();
+    void ShowLetters();
+    void ShowQuestionLines();
+    void ShowDocument();  // letters, question lines, actions
+    void OpenTemplate(const QString& path);
+    std::vector<std::string> QuestionHeader() const;  // ProgramFolder + "Def.txt"
+
     void CreateActions();
     void CreateMenus();
     void CreateToolBar();
     void CreateStatusBar();
     void UpdateActions();
     void ApplyQuestionFormat();
-    void LoadTextIntoQuestion(const QString& path);
     void CheckSectionFile();
     // The messages and the template open of the start, once the window is painted.
     void ContinueStartWhenPainted(int tries);
     void EndFill(std::shared_ptr<struct FillJob> job);
 
+    core::Crossword doc_;
+    std::optional<std::vector<std::string>> shownLines_;  // what the memo shows
     QStringList parameters_;
     QStringList startMessages_;
     bool shown_ = false;

@@ -92,17 +92,17 @@ void TForm1::ClearBoard() {
             CellPanels[c][r] = nullptr;
         }
     }
-    Board.ClearBoard();
     // The status names what is on the board; the caller names the new board.
     if (StatusPanels[1]) StatusPanels[1]->clear();
     emit BoardViewCleared();
 }
 
 void TForm1::BuildBoardView() {
+    const core::Board& Board = doc_.Board;
     int number = 1;
     for (int r = 1; r <= Board.RowCount; ++r) {
         for (int c = 1; c <= Board.ColCount; ++c) {
-            if (Board.LetterGrid[c][r] == core::EmptyCell) {
+            if (Board.CodeGrid[c][r] != 0) {
                 auto* panel = new CellPanel(BoardArea);
                 panel->setObjectName("Panel" + QString::number(c * r) + QString::number(r));
                 panel->setGeometry(c * CellSize + BoardMargin, r * CellSize + BoardMargin, CellSize, CellSize);
@@ -114,9 +114,9 @@ void TForm1::BuildBoardView() {
                 button->setObjectName(QString("PN%1%2").arg(c, 2, 10, QChar('0')).arg(r, 2, 10, QChar('0')));
                 button->setText(QString::number(number));
                 button->setGeometry(-1, -1, CellSize - 1, 11);
-                button->setEnabled(GamePath.isEmpty());
+                button->setEnabled(doc_.GamePath.empty());
                 connect(button, &QPushButton::clicked, this, [this, button] {
-                    if (GamePath.isEmpty() && NumberButtonClicked && !IsBusy()) NumberButtonClicked(button);
+                    if (doc_.GamePath.empty() && NumberButtonClicked && !IsBusy()) NumberButtonClicked(button);
                 });
                 NumberButtons[c][r] = button;
                 ++number;
@@ -125,14 +125,12 @@ void TForm1::BuildBoardView() {
     }
     BoardArea->resize((Board.ColCount + 1) * CellSize + 2 * BoardMargin,
                       (Board.RowCount + 1) * CellSize + 2 * BoardMargin);
-    if (!SuppressReveal) RevealBoard();
-    emit BoardViewBuilt();
 }
 
 void TForm1::RevealBoard() {
     if (CurtainPanel) CurtainPanel->raise();
-    for (int r = 1; r <= Board.RowCount; ++r)
-        for (int c = 1; c <= Board.ColCount; ++c)
+    for (int r = 1; r <= doc_.Board.RowCount; ++r)
+        for (int c = 1; c <= doc_.Board.ColCount; ++c)
             if (CellPanels[c][r]) CellPanels[c][r]->show();
     if (!CurtainPanel || curtainAnimation_) return;
     if (CurtainMs <= 0) {
@@ -159,13 +157,18 @@ void TForm1::RevealBoard() {
     curtainAnimation_->start();
 }
 
+// Every panel shows its cell's letter of the document (nothing for an empty cell).
 void TForm1::ShowLetters() {
-    for (int r = 1; r <= Board.RowCount; ++r)
-        for (int c = 1; c <= Board.ColCount; ++c)
-            if (CellPanels[c][r]) CellPanels[c][r]->setText(FromCp1251(std::string(1, Board.LetterGrid[c][r])));
+    const core::Board& board = doc_.Board;
+    for (int r = 1; r <= board.RowCount; ++r)
+        for (int c = 1; c <= board.ColCount; ++c)
+            if (CellPanels[c][r]) {
+                const char letter = board.LetterGrid[c][r];
+                CellPanels[c][r]->setText(letter == core::EmptyCell ? QString() : FromCp1251(std::string(1, letter)));
+            }
 }
 
-void TForm1::OpenBoard(const QString& templatePath, const std::function<void()>& loadQuestionText) {
+void TForm1::OpenBoard(core::Crossword doc, core::CommandEvent event) {
     ++busy_;
     struct Done {
         int& busy;
@@ -173,14 +176,12 @@ void TForm1::OpenBoard(const QString& templatePath, const std::function<void()>&
     } done{busy_};
     CoverBoard();
     ClearBoard();
-    try {
-        loadQuestionText();
-        Board.ReadTemplate(templatePath.toStdString());
-    } catch (...) {
-        RevealBoard();  // nothing to show: only the curtain goes
-        throw;
-    }
+    doc.States = doc_.States;
+    doc.ApplyCommandEvent(event);
+    doc_ = std::move(doc);
+    shownLines_.reset();
     BuildBoardView();
-    Board.DeriveSlots();
-    Board.SortSlots();
+    ShowDocument();
+    emit BoardViewBuilt();
+    RevealBoard();
 }

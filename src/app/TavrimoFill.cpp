@@ -8,13 +8,12 @@
 #include <chrono>
 
 #include "Tavrimo.h"
+#include "core/crossword.h"
 #include "core/section.h"
 
 struct FillJob {
-    core::Board board;
-    std::string sectionPath;
-    std::string headerPath;
-    uint64_t seed = 0;
+    core::Crossword doc;  // a copy of the document, filled on the worker
+    core::FillSetup setup;
     core::FillResult result;
     std::string error;  // set when reading or filling failed
 };
@@ -30,26 +29,22 @@ void TForm1::BuildClick() {
     FillFinished = false;
 
     auto job = std::make_shared<FillJob>();
-    job->board = Board;
-    job->sectionPath = sectionPath;
-    job->headerPath = (ProgramFolder + "Def.txt").toStdString();
-    job->seed = FillSeed ? FillSeed()
-                         : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    job->setup.SectionPath = sectionPath;
+    job->setup.HeaderPath = (ProgramFolder + "Def.txt").toStdString();
+    job->setup.Seed = FillSeed ? FillSeed()
+                               : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 
     FilledCount = 0;
-    FillSlotCount = Board.SlotCount;
-    HorizontalQuestionCount = 0;
+    FillSlotCount = doc_.Board.SlotCount;
+    doc_.HorizontalQuestionCount = 0;
+    job->doc = doc_;
     if (FillProgressBar) FillProgressBar->setValue(0);
     TimerForPrBar->start();
     ++busy_;
 
     fillThread_ = QThread::create([job, this] {
         try {
-            core::Section section = core::ReadSection(job->sectionPath);
-            std::vector<std::string> header = core::ReadQuestionHeader(job->headerPath);
-            core::SeededRandom random(job->seed);
-            job->result = core::Fill(job->board, section, header, std::ref(random),
-                                     [this](int filled, int) { FilledCount = filled; });
+            job->result = core::FillCrossword(job->doc, job->setup, [this](int filled, int) { FilledCount = filled; });
         } catch (const std::exception& e) {
             job->error = e.what();
         }
@@ -70,12 +65,13 @@ void TForm1::EndFill(std::shared_ptr<FillJob> job) {
         dialogs.ShowMessage(this, Dialogs::Kind::Error, QString::fromUtf8(job->error));
         return;
     }
-    Board.LetterGrid = job->board.LetterGrid;
-    ShowLetters();
-    HorizontalQuestionCount = job->result.HorizontalQuestionCount;
-    SetQuestionLines(job->result.QuestionList);
-    ApplyCommandEvent(core::CommandEvent::FillFinished);
-    BoardFilled = true;
+    EditDocument([&](core::Crossword& doc) {
+        doc.Board.LetterGrid = job->doc.Board.LetterGrid;
+        doc.QuestionLines = job->doc.QuestionLines;
+        doc.HorizontalQuestionCount = job->doc.HorizontalQuestionCount;
+        doc.ApplyCommandEvent(core::CommandEvent::FillFinished);
+        doc.BoardFilled = true;
+    });
     FilledCount = job->result.FilledCount;
     FillFinished = true;
     emit FillApplied();

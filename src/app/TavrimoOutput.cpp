@@ -33,10 +33,11 @@ std::optional<QString> TForm1::ChooseOutputFolder(const QString& title) {
 }
 
 void TForm1::SaveClick() {
-    if (OutputFolder.isEmpty()) {
-        if (std::optional<QString> folder = ChooseOutputFolder(PicturesFolderTitle)) OutputFolder = withSeparator(*folder);
+    if (doc_.OutputFolder.empty()) {
+        if (std::optional<QString> folder = ChooseOutputFolder(PicturesFolderTitle))
+            doc_.OutputFolder = withSeparator(*folder).toStdString();
     }
-    if (OutputFolder.isEmpty()) return;
+    if (doc_.OutputFolder.empty()) return;
     SavePictures();
     ApplyCommandEvent(core::CommandEvent::PicturesSaved);
 }
@@ -44,45 +45,32 @@ void TForm1::SaveClick() {
 void TForm1::SaveAsClick() {
     std::optional<QString> folder = ChooseOutputFolder(PicturesFolderTitle);
     if (!folder) return;
-    OutputFolder = withSeparator(*folder);
+    doc_.OutputFolder = withSeparator(*folder).toStdString();
     SavePictures();
     ApplyCommandEvent(core::CommandEvent::PicturesSaved);
 }
 
-// The pictures show what the board view shows: a cell picture under every
-// cell panel, the panel's caption as the letter, the button's caption as the number.
+// The pictures show what the board view shows: the document's board.
 void TForm1::SavePictures() {
-    output::PictureCells cells;
-    cells.ColCount = Board.ColCount;
-    cells.RowCount = Board.RowCount;
-    for (int y = 1; y <= Board.RowCount; ++y) {
-        for (int x = 1; x <= Board.ColCount; ++x) {
-            if (CellPanels[x][y]) {
-                cells.HasCell[x][y] = true;
-                cells.Letter[x][y] = CellPanels[x][y]->text().trimmed();
-            }
-            if (NumberButtons[x][y]) cells.Number[x][y] = NumberButtons[x][y]->text();
-        }
-    }
-    QDir().mkpath(OutputFolder);  // the remembered folder may have been removed since
-    output::SavePictures(OutputFolder, cells, ProgramFolder + output::CellPictureFile,
-                         core::JoinLines(QuestionLines()));
+    const QString folder = QString::fromStdString(doc_.OutputFolder);
+    QDir().mkpath(folder);  // the remembered folder may have been removed since
+    output::SavePictures(folder, doc_, ProgramFolder + output::CellPictureFile);
 }
 
 void TForm1::miExportClick() {
     QString folder;
-    if (!ImportedProjectPath.isEmpty()) {
-        folder = QFileInfo(ImportedProjectPath).absolutePath();
+    if (!doc_.ImportedProjectPath.empty()) {
+        folder = QFileInfo(QString::fromStdString(doc_.ImportedProjectPath)).absolutePath();
     } else {
         std::optional<QString> chosen = ChooseOutputFolder(ProjectFolderTitle);
         if (!chosen) return;
         folder = *chosen;
     }
-    core::WriteProject(folder.toStdString(), Board, TemplatePath.toStdString(), core::JoinLines(QuestionLines()));
+    core::WriteProject(folder.toStdString(), doc_);
 }
 
 void TForm1::miReWriteClick() {
-    if (ImportedProjectPath.isEmpty()) return;
+    if (doc_.ImportedProjectPath.empty()) return;
     miExportClick();  // a failure leaves "Перезаписать" enabled
     ApplyCommandEvent(core::CommandEvent::ProjectRewritten);
 }
@@ -99,38 +87,9 @@ void TForm1::miImportClick() {
     if (!chosen) return;
 
     // The whole project (its template, its grid, its question text) is read
-    // and checked before the board changes, so a bad file leaves the
-    // current crossword as it was.
-    const core::Project project = core::ReadProject(chosen->toStdString());
-
-    GamePath.clear();
-    HorizontalQuestionCount = 0;
-    ImportedProjectPath = *chosen;
-    TemplatePath = QString::fromStdString(project.File.TemplatePath);
-    PendingTemplateFile = TemplatePath;
-    BoardFilled = true;
-    try {
-        OpenBoard(PendingTemplateFile, [&] {
-            Question->clear();
-            SetQuestionLines(core::SplitLines(project.QuestionText));
-        });
-    } catch (...) {
-        PendingTemplateFile.clear();
-        ApplyCommandEvent(core::CommandEvent::TemplateOpenFailed);
-        throw;
-    }
+    // and checked into a new document before the board changes, so a bad file
+    // leaves the current crossword as it was.
+    core::Crossword doc = core::ImportProject(chosen->toStdString());
+    OpenBoard(std::move(doc), core::CommandEvent::ProjectImported);
     StatusPanels[1]->setText(QFileInfo(*chosen).fileName());
-    if (Board.CodeGrid != project.Board.CodeGrid || Board.ColCount != project.Board.ColCount ||
-        Board.RowCount != project.Board.RowCount) {
-        // The template was changed on disk between the check and the reading.
-        PendingTemplateFile.clear();
-        ApplyCommandEvent(core::CommandEvent::TemplateOpenFailed);
-        throw core::Error("Шаблон " + project.File.TemplatePath + " изменился во время импорта; повторите импорт.");
-    }
-    Board.LetterGrid = project.Board.LetterGrid;
-    ShowLetters();
-    HorizontalQuestionCount = project.HorizontalQuestionCount;
-    OutputFolder.clear();
-    PendingTemplateFile.clear();
-    ApplyCommandEvent(core::CommandEvent::ProjectImported);
 }

@@ -67,28 +67,25 @@ void TForm1::dropEvent(QDropEvent* event) {
 }
 
 void TForm1::WMDropFiles(const QStringList& files) {
+    QString file;
     if (files.size() <= 1) {
-        PendingTemplateFile = files.value(0);
+        file = files.value(0);
     } else {
         if (!FileList_FORM) FileList_FORM = new TFileList_FORM(this);
         FileList_FORM->ClearFiles();
         QStringList paths;
-        for (const QString& file : files)
-            if (IsTemplate(file)) {
-                FileList_FORM->AddFile(QString::fromStdString(core::ShortenPath(file.toStdString())), file);
-                paths << file;
+        for (const QString& f : files)
+            if (IsTemplate(f)) {
+                FileList_FORM->AddFile(QString::fromStdString(core::ShortenPath(f.toStdString())), f);
+                paths << f;
             }
         const int choice = FileList_FORM->Choose();
-        if (choice < 0 || choice >= paths.size()) {
-            PendingTemplateFile.clear();
-            return;
-        }
-        PendingTemplateFile = paths[choice];
+        if (choice < 0 || choice >= paths.size()) return;
+        file = paths[choice];
     }
-    if (IsTemplate(PendingTemplateFile))
-        BoardCommand([this] { LoadTemplateClick(); });
+    if (IsTemplate(file))
+        BoardCommand([this, file] { OpenTemplateFile(file); });
     else
         dialogs.ShowMessage(this, Dialogs::Kind::Error, QStringLiteral("Тип полученого файла не соответствует шаблону!"));
-    PendingTemplateFile.clear();
     ApplyCommandEvent(core::CommandEvent::FileDropped);
 }

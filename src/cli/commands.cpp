@@ -11,6 +11,7 @@
 #include "cli/section_commands.h"
 #include "core/board.h"
 #include "core/cp1251.h"
+#include "core/crossword.h"
 #include "core/error.h"
 #include "core/fill.h"
 #include "core/full_fill.h"
@@ -149,15 +150,15 @@ std::string absolutePath(const std::string& path) {
     return ec ? path : p.lexically_normal().string();
 }
 
-void savePictures(const std::string& dir, const core::Board& board, const std::string& memo) {
+void savePictures(const std::string& dir, const core::Crossword& doc) {
 #ifdef TAVRIMO_WITH_OUTPUT
     std::error_code ignored;
     std::filesystem::create_directories(dir, ignored);
     output::EnsureGuiApplication();
-    output::SavePictures(QString::fromStdString(dir), output::CellsOfBoard(board),
-                         QString::fromStdString(ProgramFolder() + output::CellPictureFile), memo);
+    output::SavePictures(QString::fromStdString(dir), doc,
+                         QString::fromStdString(ProgramFolder() + output::CellPictureFile));
 #else
-    (void)dir, (void)board, (void)memo;
+    (void)dir, (void)doc;
     throw core::Error("Эта сборка tavrimo-cli не умеет рисовать картинки (собрана без Qt).");
 #endif
 }
@@ -237,32 +238,21 @@ int fill(const std::vector<std::string>& args, std::ostream& out) {
     if (!defPath) defPath = ProgramFolder() + "Def.txt";
     if (!seed) seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 
-    core::Board board = loadBoard(templatePath);
-    core::LengthIndex index;
-    if (!core::ReadLengthIndex(*sectionPath, index)) throw core::Error(core::MissingSectionMessage(*sectionPath));
-    core::Section section = core::ReadSection(*sectionPath);
-    std::vector<std::string> header = core::ReadQuestionHeader(*defPath);
-    core::SeededRandom random(*seed);
-    core::FillResult result;
-    if (method.value_or("greedy") == "full") {
-        core::FullFillOptions options;
-        options.TimeLimitMs = timeLimit.value_or(options.TimeLimitMs);
-        result = core::FullFill(board, section, header, std::ref(random), options);
-    } else {
-        result = core::Fill(board, section, header, std::ref(random));
-    }
-
-    // The question memo after a fill holds the question lines, one per line.
-    std::string memo;
-    for (size_t i = 0; i < result.QuestionList.size(); ++i) memo += (i ? "\n" : "") + result.QuestionList[i];
-    if (picturesDir) savePictures(*picturesDir, board, memo);
+    // The crossword as the window has it after "Открыть" and "Заполнить шаблон".
+    core::Crossword doc = core::OpenTemplate(templatePath, {});
+    doc.TemplatePath = absolutePath(templatePath);
+    core::FillSetup setup{*sectionPath, *defPath, *seed};
+    setup.FullSearch = method.value_or("greedy") == "full";
+    setup.Full.TimeLimitMs = timeLimit.value_or(setup.Full.TimeLimitMs);
+    const core::FillResult result = core::FillCrossword(doc, setup);
+    if (picturesDir) savePictures(*picturesDir, doc);
     if (projectDir) {
         std::error_code ignored;
         std::filesystem::create_directories(*projectDir, ignored);
-        core::WriteProject(*projectDir, board, absolutePath(templatePath), memo);
+        core::WriteProject(*projectDir, doc);
     }
 
-    std::string text = gridText(board) + "\n";
+    std::string text = gridText(doc.Board) + "\n";
     for (const auto& line : result.QuestionList) text += cp1251::toUtf8(line) + "\n";
     text += "\nfilled " + std::to_string(result.FilledCount) + " of " + std::to_string(result.SlotCount) +
             " slots, " + std::to_string(result.Percent) + "%\n";

@@ -38,6 +38,7 @@ struct Board {
     uint8_t SlotCount = 0;
 
     Board();
+    bool operator==(const Board&) const = default;
 
     // Every cell of the full 40 x 40 area becomes "no cell"; the slot list is
     // emptied. ColCount and RowCount keep their values.

@@ -128,6 +128,10 @@ void SavePictures(const QString& folder, const PictureCells& cells, const QStrin
     });
 }
 
+void SavePictures(const QString& folder, const core::Crossword& doc, const QString& cellPicturePath) {
+    SavePictures(folder, CellsOfBoard(doc.Board), cellPicturePath, doc.QuestionText());
+}
+
 void EnsureGuiApplication() {
     if (QCoreApplication::instance()) return;
     static int argc = 3;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/board.h"
+#include "core/crossword.h"
 
 namespace output {
 
@@ -55,6 +56,10 @@ void WriteBitmap(const QImage& image, const QString& path);
 // written when the cell picture cannot be loaded; each file is replaced whole.
 void SavePictures(const QString& folder, const PictureCells& cells, const QString& cellPicturePath,
                   const std::string& memoText);
+
+// The pictures of a crossword document as Save writes them, for the window
+// and the command line alike: the board's cells and the document's question text.
+void SavePictures(const QString& folder, const core::Crossword& doc, const QString& cellPicturePath);
 
 // The command-line program paints without a window: it needs a Qt Gui
 // application, which this creates on the offscreen platform when none runs.

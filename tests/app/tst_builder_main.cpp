@@ -93,9 +93,9 @@ private slots:
         dialogs.fileAnswers.push_back(saved + ".shab");
         form.Open->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(!form.IsBusy(), 5000);
-        QCOMPARE(int(form.Board.ColCount), 3);
-        QCOMPARE(int(form.Board.RowCount), 3);
-        QCOMPARE(int(form.Board.SlotCount), 3);
+        QCOMPARE(int(form.Document().Board.ColCount), 3);
+        QCOMPARE(int(form.Document().Board.RowCount), 3);
+        QCOMPARE(int(form.Document().Board.SlotCount), 3);
         QVERIFY(form.Build->isEnabled());
 
         form.Build->trigger();
@@ -103,10 +103,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!form.IsBusy(), 5000);
         QVERIFY(dialogs.asked[0].text.startsWith("Используя имеющуюся БД вопросов удалось заполнить"));
         QVERIFY(!dialogs.asked[0].text.contains(" 0%"));
-        QVERIFY(form.BoardFilled);
+        QVERIFY(form.Document().BoardFilled);
         // The shared first cell carries a letter of both its words.
-        QVERIFY(form.Board.LetterGrid[1][1] != ' ' && form.Board.LetterGrid[1][1] != '0');
-        QCOMPARE(form.CellPanels[1][1]->text(), FromCp1251(std::string(1, form.Board.LetterGrid[1][1])));
+        QVERIFY(form.Document().Board.LetterGrid[1][1] != ' ' && form.Document().Board.LetterGrid[1][1] != '0');
+        QCOMPARE(form.CellPanels[1][1]->text(), FromCp1251(std::string(1, form.Document().Board.LetterGrid[1][1])));
         QVERIFY(dialogs.unexpected.isEmpty());
     }
 };

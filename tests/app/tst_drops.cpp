@@ -143,13 +143,12 @@ private slots:
         QCOMPARE(r.action, Qt::CopyAction);  // never a move: the source keeps its file
         Settle();
         QCOMPARE(form->StatusPanels[1]->text(), QString("Small.shab"));
-        QCOMPARE(form->TemplatePath, Template("Small.shab"));
+        QCOMPARE(QString::fromStdString(form->Document().TemplatePath), Template("Small.shab"));
         QVERIFY(form->Build->isEnabled());
         QVERIFY(!form->miTestGame->isEnabled());
-        QVERIFY(form->PendingTemplateFile.isEmpty());
         QVERIFY(dialogs.fileRequests.isEmpty());
         QVERIFY(dialogs.asked.empty());
-        QCOMPARE(form->QuestionLines().size(), size_t(4));  // the header, read again
+        QCOMPARE(form->Document().QuestionLines.size(), size_t(4));  // the header, read again
     }
 
     // A single file that is not exactly a template is refused; the board stays.
@@ -165,7 +164,7 @@ private slots:
         form->Open->trigger();
         Settle();
         form->ApplyCommandEvent(core::CommandEvent::GameLoaded);  // "Тестирование" on
-        const core::Board before = form->Board;
+        const core::Board before = form->Document().Board;
         QVERIFY(WriteFile(program->path() + name, SmallShab));
         QVERIFY(Drop(form->BoardArea, Files({program->path() + name})).dropped);
         Settle();
@@ -173,9 +172,8 @@ private slots:
         QCOMPARE(dialogs.asked[0].text, WrongType);
         QCOMPARE(dialogs.asked[0].kind, Dialogs::Kind::Error);
         QCOMPARE(form->StatusPanels[1]->text(), QString("Tiny.shab"));
-        QVERIFY(form->Board.CodeGrid == before.CodeGrid);
+        QVERIFY(form->Document().Board.CodeGrid == before.CodeGrid);
         QVERIFY(!form->miTestGame->isEnabled());
-        QVERIFY(form->PendingTemplateFile.isEmpty());
     }
 
     // Refused drags: web links (only local files are taken), and any drag
@@ -203,13 +201,13 @@ private slots:
         Settle();
         form->ApplyCommandEvent(core::CommandEvent::GameLoaded);
         form->ApplyCommandEvent(core::CommandEvent::GameLetterChanged);
-        const core::Board before = form->Board;
+        const core::Board before = form->Document().Board;
 
         dialogs.yesNoAnswers = {false};
         QVERIFY(Drop(form->BoardArea, Files({Template("Small.shab")})).dropped);
         Settle();
         QCOMPARE(dialogs.TakeTexts(), QStringList{GameQuestion});
-        QVERIFY(form->Board.CodeGrid == before.CodeGrid);  // the game stays on the board
+        QVERIFY(form->Document().Board.CodeGrid == before.CodeGrid);  // the game stays on the board
         QCOMPARE(form->StatusPanels[1]->text(), QString("Tiny.shab"));
         QVERIFY(form->miSaveResult->isEnabled());
         QVERIFY(!form->miTestGame->isEnabled());  // disabled all the same
@@ -239,7 +237,6 @@ private slots:
         QCOMPARE(FileListChoice, 0);
         QCOMPARE(fileList->lbFileList->item(0)->toolTip(), Template("Small.shab"));
         QCOMPARE(form->StatusPanels[1]->text(), QString("Small.shab"));
-        QVERIFY(form->PendingTemplateFile.isEmpty());
         QVERIFY(dialogs.asked.empty());
     }
     // The test's folders are deep: the list shows the first folder and the name.
@@ -265,7 +262,7 @@ private slots:
         Settle();
         QVERIFY(yesAfterClick);
         QCOMPARE(shownLines.size(), 2);
-        QCOMPARE(form->TemplatePath, program->path() + "Other/Tiny.shab");
+        QCOMPARE(QString::fromStdString(form->Document().TemplatePath), program->path() + "Other/Tiny.shab");
         form->ApplyCommandEvent(core::CommandEvent::GameLoaded);  // "Тестирование" on
 
         const std::function<void(TFileList_FORM&)> ways[] = {
@@ -289,9 +286,8 @@ private slots:
             Settle();
             QCOMPARE(shownLines.size(), 2);
             QCOMPARE(FileListChoice, -1);
-            QCOMPARE(form->TemplatePath, program->path() + "Other/Tiny.shab");
+            QCOMPARE(QString::fromStdString(form->Document().TemplatePath), program->path() + "Other/Tiny.shab");
             QVERIFY(form->miTestGame->isEnabled());
-            QVERIFY(form->PendingTemplateFile.isEmpty());
             QVERIFY(dialogs.asked.empty());
             QVERIFY(!leftOpen);
         }

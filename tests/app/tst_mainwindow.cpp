@@ -194,10 +194,9 @@ private slots:
         Wait(*f);
         QVERIFY(dialogs.asked.empty());
         QVERIFY(dialogs.fileRequests.isEmpty());
-        QCOMPARE(f->TemplatePath, program->path() + "Templates/Small.shab");
-        QCOMPARE(f->CommandLineFile, QString());
+        QCOMPARE(QString::fromStdString(f->Document().TemplatePath), program->path() + "Templates/Small.shab");
         QCOMPARE(f->StatusPanels[1]->text(), QString("Small.shab"));
-        QCOMPARE(int(f->Board.SlotCount), 6);
+        QCOMPARE(int(f->Document().Board.SlotCount), 6);
         QCOMPARE(NumberButtonsOf(*f).size(), 5);
         QVERIFY(f->Build->isEnabled());
     }
@@ -252,7 +251,7 @@ private slots:
         auto f = Start({"Small.shab"});
         Wait(*f);
         QDir::setCurrent(before);
-        QCOMPARE(f->TemplatePath, program->path() + "Templates/Small.shab");
+        QCOMPARE(QString::fromStdString(f->Document().TemplatePath), program->path() + "Templates/Small.shab");
         QCOMPARE(f->StatusPanels[1]->text(), QString("Small.shab"));
     }
 
@@ -299,22 +298,22 @@ private slots:
         QCOMPARE(clicked, QList<QPushButton*>{f->NumberButtons[3][1]});
     }
 
-    void gameModeAndSuppressedReveal() {
+    void gameDocumentIsShownWithButtonsOffAndRevealedAfterItsControls() {
         auto f = Start();
         Open(*f, "Small.shab");
-        // A game load builds the view with the reveal held back, then reveals it.
-        f->GamePath = program->path() + "Main.cpr";
-        f->SuppressReveal = true;
-        f->CoverBoard();
-        f->ClearBoard();
-        f->Board.ReadTemplate((program->path() + "Templates/Small.shab").toStdString());
-        f->BuildBoardView();
-        QVERIFY(f->CurtainPanel && f->CurtainPanel->isVisible());
-        QVERIFY(!f->CellPanels[1][1]->isVisibleTo(f->BoardArea));
-        for (QPushButton* b : NumberButtonsOf(*f)) QVERIFY(!b->isEnabled());
-        f->SuppressReveal = false;
-        f->RevealBoard();
+        // A game puts its controls into the panels while the curtain still covers them.
+        core::Crossword game = core::OpenTemplate((program->path() + "Templates/Small.shab").toStdString(), {});
+        game.GamePath = (program->path() + "Main.cpr").toStdString();
+        bool coveredAtBuilt = false;
+        connect(f.get(), &TForm1::BoardViewBuilt, f.get(), [&] {
+            coveredAtBuilt = f->CurtainPanel && f->CurtainPanel->isVisible() && f->CellPanels[1][1] &&
+                             !f->CellPanels[1][1]->isVisibleTo(f->BoardArea);
+        });
+        f->OpenBoard(game, core::CommandEvent::GameLoaded);
+        QVERIFY(coveredAtBuilt);
         QVERIFY(f->CellPanels[1][1]->isVisibleTo(f->BoardArea));
+        for (QPushButton* b : NumberButtonsOf(*f)) QVERIFY(!b->isEnabled());
+        QVERIFY(f->Document().States.miTestGame);
         Wait(*f);
         QVERIFY(!f->CurtainPanel);
     }
@@ -349,7 +348,7 @@ private slots:
         Open(*f, "Small.shab");
         Fill(*f);
         dialogs.asked.clear();
-        const auto letters = f->Board.LetterGrid;
+        const auto letters = f->Document().Board.LetterGrid;
         const QStringList memo = MemoLines(*f);
         const QString flags = EnabledFlags(*f);
         QLabel* panel = f->CellPanels[1][1];
@@ -364,7 +363,7 @@ private slots:
                  (QStringList{"Шаблон не был сохранен в битовые образы.\r  Подтверждаете загрузку нового шаблона?",
                               "Шаблон не был сохранен в битовые образы.\r  Подтверждаете загрузку нового шаблона?"}));
         QCOMPARE(dialogs.fileRequests.size(), 1);
-        QVERIFY(f->Board.LetterGrid == letters);
+        QVERIFY(f->Document().Board.LetterGrid == letters);
         QCOMPARE(MemoLines(*f), memo);
         QCOMPARE(EnabledFlags(*f), flags);
         QCOMPARE(f->CellPanels[1][1], panel);
@@ -394,7 +393,7 @@ private slots:
         dialogs.asked.clear();
         if (game) f->ApplyCommandEvent(core::CommandEvent::GameLetterChanged);
         if (imported) {
-            f->ImportedProjectPath = program->path() + "P/Main.cpr";
+            f->EditDocument([&](core::Crossword& d) { d.ImportedProjectPath = QString(program->path() + "P/Main.cpr").toStdString(); });
             f->ApplyCommandEvent(core::CommandEvent::RecordChanged);
         }
         for (int i = 0; i < 3; ++i) dialogs.yesNoAnswers.push_back(i != noAt);
@@ -411,12 +410,12 @@ private slots:
         QCOMPARE(dialogs.TakeTexts(), expected.mid(0, asked));
         dialogs.yesNoAnswers.clear();
         dialogs.fileAnswers.clear();
-        QCOMPARE(f->TemplatePath.endsWith("Tiny.shab"), opened);
+        QCOMPARE(QString::fromStdString(f->Document().TemplatePath).endsWith("Tiny.shab"), opened);
         if (opened) {
             // After a fill, an open leaves New and miExport as they were.
             QCOMPARE(EnabledFlags(*f), QString("100101000"));
-            QCOMPARE(f->ImportedProjectPath, QString());
-            QVERIFY(!f->BoardFilled);
+            QCOMPARE(QString::fromStdString(f->Document().ImportedProjectPath), QString());
+            QVERIFY(!f->Document().BoardFilled);
             QCOMPARE(MemoLines(*f), HeaderLines);
         }
     }
@@ -438,7 +437,7 @@ private slots:
         bool lettersInPlaceAtMessage = false;
         int barAtMessage = -1;
         dialogs.onShow = [&](const FakeDialogs::Asked&) {
-            lettersInPlaceAtMessage = f->Board.LetterGrid == board.LetterGrid &&
+            lettersInPlaceAtMessage = f->Document().Board.LetterGrid == board.LetterGrid &&
                                       f->CellPanels[1][1]->text() == FromCp1251(std::string(1, board.LetterGrid[1][1])) &&
                                       MemoLines(*f).size() == int(want.QuestionList.size());
             barAtMessage = f->FillProgressBar->value();
@@ -457,12 +456,10 @@ private slots:
         QStringList wantLines;
         for (const auto& l : want.QuestionList) wantLines << FromCp1251(l);
         QCOMPARE(MemoLines(*f), wantLines);
-        QCOMPARE(int(f->HorizontalQuestionCount), int(want.HorizontalQuestionCount));
-        for (int r = 1; r <= 5; ++r)
-            for (int c = 1; c <= 5; ++c)
-                if (f->CellPanels[c][r])
-                    QCOMPARE(f->CellPanels[c][r]->text(), FromCp1251(std::string(1, board.LetterGrid[c][r])));
-        QVERIFY(f->BoardFilled);
+        QCOMPARE(int(f->Document().HorizontalQuestionCount), int(want.HorizontalQuestionCount));
+        QVERIFY(f->Document().Board.LetterGrid == board.LetterGrid);
+        QCOMPARE(ViewMismatch(*f), QString());
+        QVERIFY(f->Document().BoardFilled);
         QCOMPARE(EnabledFlags(*f), QString("111011000"));
         QVERIFY(f->PictureUnsaved());
     }
@@ -470,7 +467,7 @@ private slots:
     void fillOfAnImportedProjectEnablesRewrite() {
         auto f = Start();
         Open(*f, "Small.shab");
-        f->ImportedProjectPath = program->path() + "P/Main.cpr";
+        f->EditDocument([&](core::Crossword& d) { d.ImportedProjectPath = QString(program->path() + "P/Main.cpr").toStdString(); });
         Fill(*f);
         QVERIFY(f->ImportUnsaved());
     }
@@ -511,7 +508,7 @@ private slots:
         dialogs.asked.clear();
         QCOMPARE(f->Build->isEnabled(), buildAfter);
         QVERIFY(!f->TimerForPrBar->isActive());
-        QVERIFY(!f->BoardFilled);
+        QVERIFY(!f->Document().BoardFilled);
         QCOMPARE(f->CellPanels[1][1]->text(), QString());
     }
 
@@ -530,30 +527,35 @@ private slots:
         QVERIFY(f->Build->isEnabled());
     }
 
-    void failedOpenLeavesNothingToFill() {
+    void failedOpenLeavesTheCrosswordAsItWas_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("refused template") << "Bad.shab";
+        QTest::newRow("missing template") << "Missing.shab";
+        QTest::newRow("missing header") << "Small.shab";
+    }
+    void failedOpenLeavesTheCrosswordAsItWas() {
+        QFETCH(QString, name);
+        WriteFile(program->path() + "Templates/Bad.shab", "5\r\n1\t1\tx\t");
         auto f = Start();
         Open(*f, "Small.shab");
         Fill(*f);
         dialogs.asked.clear();
-        WriteFile(program->path() + "Templates/Bad.shab", "5\r\n1\t1\tx\t");
+        const core::Crossword before = f->Document();
+        const QString flags = EnabledFlags(*f);
+        QLabel* panel = f->CellPanels[1][1];
+        if (name == "Small.shab") QFile::remove(program->path() + "Def.txt");
         dialogs.yesNoAnswers = {true};
-        Open(*f, "Bad.shab");
+        Open(*f, name);
         QCOMPARE(dialogs.asked.size(), size_t(2));
         QCOMPARE(dialogs.asked[1].kind, Dialogs::Kind::Error);
         dialogs.asked.clear();
-        QVERIFY(NumberButtonsOf(*f).isEmpty());
-        QVERIFY(f->BoardArea->findChildren<QLabel*>().isEmpty());
-        QCOMPARE(int(f->Board.SlotCount), 0);
+        // Everything is read before the board changes: the filled crossword stays.
+        QVERIFY(f->Document() == before);
+        QCOMPARE(f->CellPanels[1][1], panel);
+        QCOMPARE(ViewMismatch(*f), QString());
         QVERIFY(!f->CurtainPanel);
-        QCOMPARE(EnabledFlags(*f), QString("000000000"));
-        // The board is empty: the status names no template.
-        QCOMPARE(f->StatusPanels[1]->text(), QString());
-        // A missing file fails the same way, without any question now.
-        Open(*f, "Missing.shab");
-        QCOMPARE(dialogs.asked.size(), size_t(1));
-        dialogs.asked.clear();
-        f->Build->trigger();
-        QVERIFY(dialogs.asked.empty());
+        QCOMPARE(EnabledFlags(*f), flags);
+        QCOMPARE(f->StatusPanels[1]->text(), QString("Small.shab"));
     }
 
     void newClearsTheLetters() {
@@ -561,31 +563,32 @@ private slots:
         Open(*f, "Small.shab");
         Fill(*f);
         dialogs.asked.clear();
-        const auto letters = f->Board.LetterGrid;
+        const auto letters = f->Document().Board.LetterGrid;
         dialogs.yesNoAnswers = {false};
         f->New->trigger();
         QCOMPARE(dialogs.TakeTexts(), QStringList{"Все поля будут очищены. Подтверждаете?"});
-        QVERIFY(f->Board.LetterGrid == letters);
+        QVERIFY(f->Document().Board.LetterGrid == letters);
 
-        f->OutputFolder = "/somewhere/";
+        f->EditDocument([&](core::Crossword& d) { d.OutputFolder = QString("/somewhere/").toStdString(); });
         dialogs.yesNoAnswers = {true};
         f->New->trigger();
         QCOMPARE(dialogs.TakeTexts(), QStringList{"Все поля будут очищены. Подтверждаете?"});
         for (int r = 1; r <= 5; ++r)
             for (int c = 1; c <= 5; ++c) {
-                QCOMPARE(f->Board.LetterGrid[c][r], f->Board.CodeGrid[c][r] ? ' ' : '0');
+                QCOMPARE(f->Document().Board.LetterGrid[c][r], f->Document().Board.CodeGrid[c][r] ? ' ' : '0');
                 if (f->CellPanels[c][r]) QCOMPARE(f->CellPanels[c][r]->text(), QString());
             }
         QCOMPARE(NumberButtonsOf(*f).size(), 5);
         QCOMPARE(MemoLines(*f), HeaderLines);
-        QCOMPARE(f->OutputFolder, QString());
-        QVERIFY(!f->BoardFilled);
+        QCOMPARE(ViewMismatch(*f), QString());
+        QCOMPARE(QString::fromStdString(f->Document().OutputFolder), QString());
+        QVERIFY(!f->Document().BoardFilled);
         QCOMPARE(EnabledFlags(*f), QString("001100000"));  // SaveAs kept, Build again
         // Without unsaved pictures New asks nothing; the same template fills again.
         Fill(*f);
         QCOMPARE(dialogs.asked.size(), size_t(1));
         dialogs.asked.clear();
-        QVERIFY(f->BoardFilled);
+        QVERIFY(f->Document().BoardFilled);
     }
 
     void everyCommandStateRowReachesTheActions() {
@@ -601,12 +604,12 @@ private slots:
         };
         auto f = Start();
         for (bool imported : {false, true}) {
-            f->ImportedProjectPath = imported ? "/p/Main.cpr" : "";
+            f->EditDocument([&](core::Crossword& d) { d.ImportedProjectPath = QString(imported ? "/p/Main.cpr" : "").toStdString(); });
             for (core::CommandEvent e : events) {
-                core::CommandStates want = f->States;
+                core::CommandStates want = f->Document().States;
                 core::ApplyCommandEvent(want, e, imported);
                 f->ApplyCommandEvent(e);
-                QVERIFY(f->States == want);
+                QVERIFY(f->Document().States == want);
                 for (const CommandRow& c : Commands) {
                     QCOMPARE(f->findChild<QAction*>(c.action)->isEnabled(), want.*c.flag);
                     if (c.toolButton) QCOMPARE(f->findChild<QToolButton*>(c.toolButton)->isEnabled(), want.*c.flag);
@@ -640,7 +643,7 @@ private slots:
         f->ApplyCommandEvent(core::CommandEvent::FillFinished);  // pictures unsaved: never asked on closing
         if (game) f->ApplyCommandEvent(core::CommandEvent::GameLetterChanged);
         if (imported) {
-            f->ImportedProjectPath = "/p/Main.cpr";
+            f->EditDocument([&](core::Crossword& d) { d.ImportedProjectPath = QString("/p/Main.cpr").toStdString(); });
             f->ApplyCommandEvent(core::CommandEvent::RecordChanged);
         }
         dialogs.yesNoAnswers.assign(answers.begin(), answers.end());
@@ -655,7 +658,7 @@ private slots:
     void exitAsksNothing() {
         auto f = Start();
         f->ApplyCommandEvent(core::CommandEvent::GameLetterChanged);
-        f->ImportedProjectPath = "/p/Main.cpr";
+        f->EditDocument([&](core::Crossword& d) { d.ImportedProjectPath = QString("/p/Main.cpr").toStdString(); });
         f->ApplyCommandEvent(core::CommandEvent::RecordChanged);
         int terminated = 0;
         f->Terminate = [&] { ++terminated; };

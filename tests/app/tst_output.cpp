@@ -30,8 +30,8 @@ QByteArray MemoFileBytes(const TForm1& f) { return Cp(MemoLines(f).join("\r\n"))
 
 QStringList PanelTexts(const TForm1& f) {
     QStringList texts;
-    for (int r = 1; r <= f.Board.RowCount; ++r)
-        for (int c = 1; c <= f.Board.ColCount; ++c)
+    for (int r = 1; r <= f.Document().Board.RowCount; ++r)
+        for (int c = 1; c <= f.Document().Board.ColCount; ++c)
             texts << (f.CellPanels[c][r] ? f.CellPanels[c][r]->text().trimmed() : QStringLiteral("#"));
     return texts;
 }
@@ -97,7 +97,7 @@ class TestOutput : public QObject {
     // Both pictures in `folder` are what the painter makes of the board's model.
     void VerifyPictures(const TForm1& f, const QString& folder) {
         const QImage cell = output::LoadCellPicture(program->path() + "Panel/Panel_Big.bmp");
-        const output::PictureCells cells = output::CellsOfBoard(f.Board);
+        const output::PictureCells cells = output::CellsOfBoard(f.Document().Board);
         QCOMPARE(QImage(folder + "Cross_Free.bmp").convertToFormat(QImage::Format_RGB32),
                  output::PaintPicture(cell, false, cells));
         QCOMPARE(QImage(folder + "Cross_Fill.bmp").convertToFormat(QImage::Format_RGB32),
@@ -120,7 +120,7 @@ private slots:
         f->Save->trigger();
         QCOMPARE(dialogs.fileRequests, QStringList{"folder:" + program->path() + "Templates|Сохранить: выберите папку или введите имя новой"});
         QVERIFY(dialogs.asked.empty());
-        QCOMPARE(f->OutputFolder, out + "/");
+        QCOMPARE(QString::fromStdString(f->Document().OutputFolder), out + "/");
         VerifyPictures(*f, out + "/");
         QCOMPARE(EnabledFlags(*f), QString("101011000"));  // Save off, Save As stays
 
@@ -136,7 +136,7 @@ private slots:
         dialogs.fileAnswers.push_back(other);
         f->SaveAs->trigger();
         QCOMPARE(dialogs.fileRequests.size(), 2);
-        QCOMPARE(f->OutputFolder, other + "/");
+        QCOMPARE(QString::fromStdString(f->Document().OutputFolder), other + "/");
         VerifyPictures(*f, other + "/");
         QVERIFY(dialogs.asked.empty());
     }
@@ -146,7 +146,7 @@ private slots:
         dialogs.fileAnswers.push_back(std::nullopt);
         f->Save->trigger();
         QCOMPARE(dialogs.fileRequests.size(), 1);
-        QCOMPARE(f->OutputFolder, QString());
+        QCOMPARE(QString::fromStdString(f->Document().OutputFolder), QString());
         QCOMPARE(EnabledFlags(*f), Filled);
         dialogs.fileAnswers.push_back(std::nullopt);
         f->SaveAs->trigger();
@@ -165,7 +165,7 @@ private slots:
         QVERIFY2(dialogs.asked[0].text.contains(program->path() + "Panel/Panel_Big.bmp"),
                  qPrintable(dialogs.asked[0].text));
         QVERIFY(f->Save->isEnabled());
-        QCOMPARE(f->OutputFolder, out + "/");
+        QCOMPARE(QString::fromStdString(f->Document().OutputFolder), out + "/");
         QVERIFY(QDir(out).entryList(QDir::Files).isEmpty());
 
         // With the picture back, the next Save tries the same folder without asking.
@@ -193,13 +193,13 @@ private slots:
                  QStringList{"folder:" + program->path() + "Templates|Экспорт: выберите папку проекта или введите имя новой"});
         QVERIFY(dialogs.asked.empty());
         const QByteArray cpr = ReadFile(proj + "/Main.cpr");
-        QCOMPARE(cpr, QByteArray::fromStdString(core::FormatProjectFile(f->Board, f->TemplatePath.toStdString())));
+        QCOMPARE(cpr, QByteArray::fromStdString(core::FormatProjectFile(f->Document().Board, f->Document().TemplatePath)));
         QVERIFY(cpr.startsWith((program->path() + "Templates/Small.shab\r\nFalse\r\n").toUtf8()));
         QCOMPARE(ReadFile(proj + "/Question.rtf"), MemoFileBytes(*f));
         QCOMPARE(EnabledFlags(*f), Filled);  // export changes no state
-        const auto letters = f->Board.LetterGrid;
+        const auto letters = f->Document().Board.LetterGrid;
         const QStringList panels = PanelTexts(*f), memo = MemoLines(*f);
-        const uint8_t horizontal = f->HorizontalQuestionCount;
+        const uint8_t horizontal = f->Document().HorizontalQuestionCount;
         f.reset();
 
         auto g = Start();
@@ -207,19 +207,19 @@ private slots:
         Import(*g, proj + "/Main.cpr");
         QVERIFY(dialogs.asked.empty());
         QCOMPARE(dialogs.fileRequests, QStringList{"open:" + program->path() + "Templates|Файлы проэктов (*.cpr)"});
-        QVERIFY(g->Board.LetterGrid == letters);
+        QVERIFY(g->Document().Board.LetterGrid == letters);
         QCOMPARE(PanelTexts(*g), panels);
+        QCOMPARE(ViewMismatch(*g), QString());
         QCOMPARE(MemoLines(*g), memo);
-        QCOMPARE(g->HorizontalQuestionCount, horizontal);
-        QCOMPARE(int(g->HorizontalQuestionCount), 3);
-        QCOMPARE(int(g->Board.SlotCount), 6);
+        QCOMPARE(g->Document().HorizontalQuestionCount, horizontal);
+        QCOMPARE(int(g->Document().HorizontalQuestionCount), 3);
+        QCOMPARE(int(g->Document().Board.SlotCount), 6);
         QCOMPARE(EnabledFlags(*g), Filled);
-        QCOMPARE(g->ImportedProjectPath, proj + "/Main.cpr");
-        QCOMPARE(g->TemplatePath, program->path() + "Templates/Small.shab");
+        QCOMPARE(QString::fromStdString(g->Document().ImportedProjectPath), proj + "/Main.cpr");
+        QCOMPARE(QString::fromStdString(g->Document().TemplatePath), program->path() + "Templates/Small.shab");
         QCOMPARE(g->StatusPanels[1]->text(), QString("Main.cpr"));
-        QVERIFY(g->BoardFilled);
-        QVERIFY(g->PendingTemplateFile.isEmpty());
-        QVERIFY(g->OutputFolder.isEmpty());
+        QVERIFY(g->Document().BoardFilled);
+        QVERIFY(QString::fromStdString(g->Document().OutputFolder).isEmpty());
         QVERIFY(!g->CurtainPanel);
 
         // The open dialog of a template keeps its own filter.
@@ -255,7 +255,7 @@ private slots:
         QCOMPARE(dialogs.fileRequests.size(), requests);
         QVERIFY(!f->miReWrite->isEnabled());
         QCOMPARE(ReadFile(folder + "/Main.cpr"),
-                 QByteArray::fromStdString(core::FormatProjectFile(f->Board, f->TemplatePath.toStdString())));
+                 QByteArray::fromStdString(core::FormatProjectFile(f->Document().Board, f->Document().TemplatePath)));
         QVERIFY(ReadFile(folder + "/Main.cpr").contains(" @"));  // New emptied the letters
         QCOMPARE(ReadFile(folder + "/Other.cpr"), ReadFile(program->path() + "proj/Main.cpr"));
         QCOMPARE(ReadFile(folder + "/Question.rtf"), MemoFileBytes(*f));
@@ -304,32 +304,32 @@ private slots:
         QFETCH(bool, import);
         QFETCH(QStringList, asked);
         auto f = StartFilled();
-        f->States.Save = picture;
-        f->States.miSaveResult = game;
-        f->States.miReWrite = import;
+        f->EditDocument([&](core::Crossword& d) { d.States.Save = picture; });
+        f->EditDocument([&](core::Crossword& d) { d.States.miSaveResult = game; });
+        f->EditDocument([&](core::Crossword& d) { d.States.miReWrite = import; });
         for (int k = 1; k < asked.size(); ++k) dialogs.yesNoAnswers.push_back(true);
         dialogs.yesNoAnswers.push_back(false);
-        const auto letters = f->Board.LetterGrid;
+        const auto letters = f->Document().Board.LetterGrid;
         const QStringList memo = MemoLines(*f);
         f->miImport->trigger();
         QCOMPARE(dialogs.TakeTexts(), asked);
         for (const auto& a : dialogs.asked) QCOMPARE(a.kind, Dialogs::Kind::Warning);
         QVERIFY(dialogs.fileRequests.isEmpty());
-        QVERIFY(f->Board.LetterGrid == letters);
+        QVERIFY(f->Document().Board.LetterGrid == letters);
         QCOMPARE(MemoLines(*f), memo);
-        QVERIFY(f->ImportedProjectPath.isEmpty());
+        QVERIFY(QString::fromStdString(f->Document().ImportedProjectPath).isEmpty());
     }
 
     void cancelledImportChangesNothing() {
         auto f = StartFilled();
         dialogs.yesNoAnswers.push_back(true);
         dialogs.fileAnswers.push_back(std::nullopt);
-        const auto letters = f->Board.LetterGrid;
+        const auto letters = f->Document().Board.LetterGrid;
         f->miImport->trigger();
         QCOMPARE(dialogs.fileRequests.size(), 1);
-        QVERIFY(f->Board.LetterGrid == letters);
+        QVERIFY(f->Document().Board.LetterGrid == letters);
         QCOMPARE(EnabledFlags(*f), Filled);
-        QVERIFY(f->ImportedProjectPath.isEmpty());
+        QVERIFY(QString::fromStdString(f->Document().ImportedProjectPath).isEmpty());
         QCOMPARE(f->StatusPanels[1]->text(), QString("Small.shab"));
     }
 
@@ -359,7 +359,7 @@ private slots:
         if (change == "question") QFile::remove(program->path() + "proj/Question.rtf");
         WriteFile(cprPath, cpr);
 
-        const auto letters = f->Board.LetterGrid;
+        const auto letters = f->Document().Board.LetterGrid;
         const QStringList memo = MemoLines(*f), panels = PanelTexts(*f);
         const QString flags = EnabledFlags(*f);
         dialogs.yesNoAnswers.push_back(true);
@@ -367,12 +367,12 @@ private slots:
         QCOMPARE(dialogs.asked.size(), size_t(2));
         QCOMPARE(dialogs.asked[1].kind, Dialogs::Kind::Error);
         QVERIFY2(dialogs.asked[1].text.contains(program->path() + named), qPrintable(dialogs.asked[1].text));
-        QVERIFY(f->Board.LetterGrid == letters);
+        QVERIFY(f->Document().Board.LetterGrid == letters);
         QCOMPARE(PanelTexts(*f), panels);
         QCOMPARE(MemoLines(*f), memo);
         QCOMPARE(EnabledFlags(*f), flags);
-        QVERIFY(f->ImportedProjectPath.isEmpty());
-        QCOMPARE(f->TemplatePath, program->path() + "Templates/Small.shab");
+        QVERIFY(QString::fromStdString(f->Document().ImportedProjectPath).isEmpty());
+        QCOMPARE(QString::fromStdString(f->Document().TemplatePath), program->path() + "Templates/Small.shab");
         QVERIFY(!f->CurtainPanel);
     }
 };

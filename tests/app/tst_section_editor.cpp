@@ -361,7 +361,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!form.IsBusy(), 5000);
         QVERIFY2(dialogs.asked.back().text.contains("100%"), qPrintable(dialogs.asked.back().text));
         std::string across;
-        for (int c = 1; c <= 3; ++c) across += form.Board.LetterGrid[c][1];
+        for (int c = 1; c <= 3; ++c) across += form.Document().Board.LetterGrid[c][1];
         QCOMPARE(QString::fromStdString(cp1251::toUtf8(across)), QString("ДОМ"));
     }
 };

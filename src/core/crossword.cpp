@@ -1,0 +1,130 @@
+// The crossword document: question line forms and searches, and the three
+// ways a whole new document comes to be (template, project, fill).
+#include "core/crossword.h"
+
+#include <algorithm>
+
+#include "core/error.h"
+#include "core/files.h"
+#include "core/project_file.h"
+#include "core/section.h"
+
+namespace core {
+
+long QuestionLineNumber(std::string_view line) {
+    long v = 0;
+    for (char c : line.substr(0, line.find('.'))) {
+        if (c < '0' || c > '9') break;
+        v = v * 10 + (c - '0');
+        if (v > 1000000) break;  // no board has that many questions
+    }
+    return v;
+}
+
+std::string FilledQuestionLine(int number, std::string_view question) {
+    return std::to_string(number) + ". *" + std::string(question) + "*";
+}
+
+std::string UnfilledQuestionLine(int number) { return std::to_string(number) + ". *???*"; }
+
+bool IsUnfilledQuestionLine(std::string_view line, int number) { return line == UnfilledQuestionLine(number); }
+
+std::string ExtractQuestion(std::string_view line) {
+    size_t star = line.find('*');
+    if (star == std::string_view::npos) return std::string(line);
+    std::string rest(line.substr(star + 1));
+    if (size_t next = rest.find('*'); next != std::string::npos) rest.erase(next, 1);
+    return rest;
+}
+
+std::string ReplacedQuestion(std::string_view line, std::string_view question) {
+    size_t star = line.find('*');
+    if (star == std::string_view::npos) return std::string(line);
+    std::string out(line.substr(0, star + 1));
+    out += question;
+    out += line.back();  // the closing "*"
+    return out;
+}
+
+std::string Crossword::QuestionText() const {
+    std::string text;
+    for (size_t i = 0; i < QuestionLines.size(); ++i) {
+        if (i) text += '\n';
+        text += QuestionLines[i];
+    }
+    return text;
+}
+
+void Crossword::SetQuestionText(std::string_view memoText) { QuestionLines = SplitLines(memoText); }
+
+int Crossword::FindQuestionLine(int first, int last, int number) const {
+    first = std::max(first, 0);
+    last = std::min(last, static_cast<int>(QuestionLines.size()) - 1);
+    while (first <= last) {
+        const int mid = (first + last) / 2;
+        const long n = QuestionLineNumber(QuestionLines[mid]);
+        if (n == number) return mid;
+        if (n > number) last = mid - 1;
+        else first = mid + 1;
+    }
+    return 0;
+}
+
+int Crossword::FindHorizontalQuestionLine(int number) const {
+    return FindQuestionLine(1, HorizontalQuestionCount, number);
+}
+
+int Crossword::FindVerticalQuestionLine(int number) const {
+    return FindQuestionLine(HorizontalQuestionCount + 4, static_cast<int>(QuestionLines.size()) - 1, number);
+}
+
+void Crossword::ApplyCommandEvent(CommandEvent event) {
+    core::ApplyCommandEvent(States, event, !ImportedProjectPath.empty());
+}
+
+std::vector<std::string> ReadTextLines(const std::string& path) { return SplitLines(ReadFileBytes(path)); }
+
+Crossword OpenTemplate(const std::string& templatePath, std::vector<std::string> headerLines) {
+    Crossword doc;
+    doc.Board.ReadTemplate(templatePath);
+    doc.Board.DeriveSlots();
+    doc.Board.SortSlots();
+    doc.QuestionLines = std::move(headerLines);
+    doc.TemplatePath = templatePath;
+    return doc;
+}
+
+Crossword ImportProject(const std::string& projectPath) {
+    Project project = ReadProject(projectPath);
+    Crossword doc;
+    doc.Board = std::move(project.Board);
+    doc.SetQuestionText(project.QuestionText);
+    doc.HorizontalQuestionCount = project.HorizontalQuestionCount;
+    doc.BoardFilled = true;
+    doc.TemplatePath = project.File.TemplatePath;
+    doc.ImportedProjectPath = projectPath;
+    return doc;
+}
+
+FullFillResult FillCrossword(Crossword& doc, const FillSetup& setup, const FillProgress& progress) {
+    LengthIndex index;
+    if (!ReadLengthIndex(setup.SectionPath, index)) throw Error(MissingSectionMessage(setup.SectionPath));
+    const Section section = ReadSection(setup.SectionPath);
+    const std::vector<std::string> header = ReadQuestionHeader(setup.HeaderPath);
+    SeededRandom random(setup.Seed);
+    core::Board board = doc.Board;
+    FullFillResult result;
+    if (setup.FullSearch) result = FullFill(board, section, header, std::ref(random), setup.Full, progress);
+    else static_cast<FillResult&>(result) = Fill(board, section, header, std::ref(random), progress);
+    doc.Board = std::move(board);
+    doc.QuestionLines = result.QuestionList;
+    doc.HorizontalQuestionCount = result.HorizontalQuestionCount;
+    doc.BoardFilled = true;
+    return result;
+}
+
+void WriteProject(const std::string& folder, const Crossword& doc) {
+    WriteProject(folder, doc.Board, doc.TemplatePath, doc.QuestionText());
+}
+
+}  // namespace core
