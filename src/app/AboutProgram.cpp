@@ -1,6 +1,7 @@
 // The About window: a fixed, sky-blue box with a picture on the left and
 // the title and version on the right. It has no commands of its own.
 #include "AboutProgram.h"
+#include "Style.h"
 
 #include <QHBoxLayout>
 #include <QIcon>
@@ -21,13 +22,13 @@ TAbout::TAbout(QWidget* parent) : QDialog(parent) {
 
     auto* title = new QLabel(QStringLiteral("Tavrimo"), this);
     title->setObjectName("Label1");
-    QFont titleFont("Times New Roman", 24, QFont::Bold);
+    QFont titleFont(style::SerifFamily, 24, QFont::Bold);
     title->setFont(titleFont);
     title->setStyleSheet("color: purple;");
 
     auto* version = new QLabel(QStringLiteral("Версия 2.6"), this);
     version->setObjectName("Label2");
-    QFont versionFont("Times New Roman", 12, QFont::Bold);
+    QFont versionFont(style::SerifFamily, 12, QFont::Bold);
     versionFont.setUnderline(true);
     version->setFont(versionFont);
     version->setStyleSheet("color: green;");

@@ -1,6 +1,7 @@
 // The template editor window: turns mouse, keys and buttons into calls of
 // core::TemplateEditor and shows its grids, scale and button states.
 #include "Build.h"
+#include "Style.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -21,21 +22,16 @@
 
 namespace {
 
-const QColor SkyBlue(166, 202, 240);
-const QColor Navy(0, 0, 128);
-const QColor Cream(255, 251, 240);
+using style::Cream;
+using style::Navy;
+using style::SkyBlue;
 const QColor FixedGrey(108, 108, 108);
 const QColor GridLine(150, 150, 150);
 const QColor PreviewGreen(0, 128, 0);
 const QColor PreviewRed(255, 0, 0);
-const QString TemplateFilter = QStringLiteral("Файлы шаблонов (*.shab)");
+using style::TemplateFilter;
 
-QFont boldFont(const QString& family, int pixels) {
-    QFont f(family);
-    f.setBold(true);
-    f.setPixelSize(pixels);
-    return f;
-}
+QFont boldFont(const QString& family, int pixels) { return style::BoldFont(family, pixels); }
 
 // The text colour of an enabled control; a disabled one keeps the grey text.
 void setTextColor(QWidget* w, const QColor& color) {
@@ -257,7 +253,7 @@ void TBuilder::buildPanel() {
         auto* l = new QLabel(text, parent);
         l->setObjectName(name);
         l->setGeometry(geometry);
-        l->setFont(boldFont(QStringLiteral("Times New Roman"), pixels));
+        l->setFont(boldFont(style::SerifFamily, pixels));
         l->setAlignment(align);
         setTextColor(l, color);
         return l;
@@ -268,7 +264,7 @@ void TBuilder::buildPanel() {
         e->setGeometry(geometry);
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
-        e->setFont(boldFont(QStringLiteral("Times New Roman"), 15));
+        e->setFont(boldFont(style::SerifFamily, 15));
         return e;
     };
 
@@ -292,7 +288,7 @@ void TBuilder::buildPanel() {
     GB1 = new QGroupBox(QStringLiteral("Направление"), Panel1);
     GB1->setObjectName(QStringLiteral("GB1"));
     GB1->setGeometry(19, 67, 132, 67);
-    GB1->setFont(boldFont(QStringLiteral("Times New Roman"), 15));
+    GB1->setFont(boldFont(style::SerifFamily, 15));
     setTextColor(GB1, Navy);
     RBH = new QRadioButton(QStringLiteral("Горизонталь"), GB1);
     RBV = new QRadioButton(QStringLiteral("Вертикаль"), GB1);
@@ -301,7 +297,7 @@ void TBuilder::buildPanel() {
     RBH->setGeometry(10, 20, 118, 20);
     RBV->setGeometry(10, 42, 118, 20);
     for (QRadioButton* rb : {RBH, RBV}) {
-        rb->setFont(boldFont(QStringLiteral("Times New Roman"), 15));
+        rb->setFont(boldFont(style::SerifFamily, 15));
         rb->setFocusPolicy(Qt::NoFocus);
         setTextColor(rb, Qt::black);
     }
@@ -333,13 +329,13 @@ void TBuilder::buildPanel() {
         b->setFlat(true);
         b->setFocusPolicy(Qt::NoFocus);
         b->setAutoDefault(false);
-        b->setFont(boldFont(QStringLiteral("MS Sans Serif"), 13));
+        b->setFont(boldFont(style::SansFamily, 13));
         setTextColor(b, color);
         const QString file = QStringLiteral(":/icons/%1.svg").arg(icon);
         if (QFile::exists(file)) b->setIcon(QIcon(file));
         return b;
     };
-    const QColor red(200, 0, 0), green(0, 128, 0);
+    const QColor red = style::ArrowRed, green = style::ArrowGreen;
     SBDisplace = button(QStringLiteral("SBDisplace"), QStringLiteral("Сместить"), QRect(30, 185, 110, 25), Navy,
                         QStringLiteral("shift"));
 
@@ -379,7 +375,7 @@ void TBuilder::ShowState() {
 }
 
 void TBuilder::ApplyGridFont() {
-    QFont f(QStringLiteral("Times New Roman"));
+    QFont f(style::SerifFamily);
     f.setBold(true);
     f.setPointSize(editor.GridFontSize);
     Table->setFont(f);

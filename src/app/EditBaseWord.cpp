@@ -2,6 +2,7 @@
 // calls of core::SectionRows, shows the rows through a table model, and
 // writes the section file whole or not at all.
 #include "EditBaseWord.h"
+#include "Style.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,7 +24,7 @@
 
 namespace {
 
-const QColor SkyBlue(166, 202, 240);
+using style::SkyBlue;
 const char* const UnsavedSwitchText = "Не сохранены изменения текущего раздела!\r                  Выполнить?";
 const char* const AccessErrorText = "Ошибка доступа к файлу!";
 
@@ -178,7 +179,7 @@ TFormEditBase::TFormEditBase(Dialogs& dialogs, const QString& programFolder, QWi
     FileList->setPlainText(files.join('\n'));
     cbRazdel->installEventFilter(this);
 
-    const QColor green(0, 128, 0), red(200, 0, 0);
+    const QColor green = style::ArrowGreen, red = style::ArrowRed;
     spAddRec = flatButton("spAddRec", QStringLiteral("Добавить"), green, this);
     spDelRec = flatButton("spDelRec", QStringLiteral("Удалить"), red, this);
     eWord = new QLineEdit(this);
@@ -187,7 +188,7 @@ TFormEditBase::TFormEditBase(Dialogs& dialogs, const QString& programFolder, QWi
     eWord->installEventFilter(this);
     mmEditQuest = new QuestionMemo(this);
     mmEditQuest->setObjectName("mmEditQuest");
-    mmEditQuest->setFont(QFont("Times New Roman", 13, QFont::Bold));
+    mmEditQuest->setFont(QFont(style::SerifFamily, 13, QFont::Bold));
     mmEditQuest->setTabChangesFocus(true);
     mmEditQuest->installEventFilter(this);
     spChange = flatButton("spChange", QStringLiteral("Изменить"), green, this);

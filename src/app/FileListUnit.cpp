@@ -2,6 +2,7 @@
 // "Подтвердить" is enabled once a line is chosen; a double click or Enter on
 // a line confirms it as well.
 #include "FileListUnit.h"
+#include "Style.h"
 
 #include <QListWidget>
 #include <QPainter>
@@ -13,10 +14,10 @@ int FileListChoice = -1;
 
 namespace {
 
-const QColor SkyBlue(166, 202, 240);
+using style::SkyBlue;
 
 QFont sansSerif(int pixels) {
-    QFont f(QStringLiteral("MS Sans Serif"));
+    QFont f(style::SansFamily);
     f.setPixelSize(pixels);
     return f;
 }

@@ -1,6 +1,7 @@
 // The direction dialog: two buttons, and the button that has the focus when
 // the dialog closes (the clicked one, or the last focused) is the answer.
 #include "Napravlenie.h"
+#include "Style.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -12,15 +13,10 @@ char ChosenDirection = 0;
 
 namespace {
 
-const QColor SkyBlue(166, 202, 240);
-const QColor Navy(0, 0, 128);
+using style::Navy;
+using style::SkyBlue;
 
-QFont timesBold(int pixels) {
-    QFont f(QStringLiteral("Times New Roman"));
-    f.setBold(true);
-    f.setPixelSize(pixels);
-    return f;
-}
+QFont timesBold(int pixels) { return style::BoldFont(style::SerifFamily, pixels); }
 
 // An arrow from the middle of the left edge to the right (or from the top
 // down), in navy on a transparent ground.
@@ -51,13 +47,13 @@ QPixmap dialogPicture() {
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setPen(QPen(QColor(60, 60, 70), 1));
-    p.setBrush(QColor(255, 251, 240));
+    p.setBrush(style::Cream);
     for (int i = 0; i < 3; ++i) {
         p.drawRect(1 + i * 11, 1, 11, 11);
         if (i) p.drawRect(1, 1 + i * 11, 11, 11);
     }
-    p.drawPixmap(12, 0, arrow(22, false, QColor(0, 128, 0)));
-    p.drawPixmap(0, 12, arrow(22, true, QColor(200, 0, 0)));
+    p.drawPixmap(12, 0, arrow(22, false, style::ArrowGreen));
+    p.drawPixmap(0, 12, arrow(22, true, style::ArrowRed));
     return pm;
 }
 
@@ -89,10 +85,10 @@ TNaprav::TNaprav(QWidget* parent) : QDialog(parent) {
     Image1->setGeometry(3, 6, 35, 35);
     Image1->setPixmap(dialogPicture());
 
-    Hor = new QPushButton(QIcon(arrow(16, false, QColor(0, 128, 0))), QStringLiteral("Горизонталь"), this);
+    Hor = new QPushButton(QIcon(arrow(16, false, style::ArrowGreen)), QStringLiteral("Горизонталь"), this);
     Hor->setObjectName(QStringLiteral("Hor"));
     Hor->setGeometry(8, 69, 100, 25);
-    Ver = new QPushButton(QIcon(arrow(16, true, QColor(200, 0, 0))), QStringLiteral("Вертикаль"), this);
+    Ver = new QPushButton(QIcon(arrow(16, true, style::ArrowRed)), QStringLiteral("Вертикаль"), this);
     Ver->setObjectName(QStringLiteral("Ver"));
     Ver->setGeometry(114, 69, 100, 25);
     for (QPushButton* b : {Hor, Ver}) {
@@ -106,7 +102,7 @@ TNaprav::TNaprav(QWidget* parent) : QDialog(parent) {
 
 char TNaprav::Ask() {
     exec();
-    return ChosenDirection;
+    return choice_;
 }
 
 void TNaprav::showEvent(QShowEvent* event) {
@@ -127,7 +123,8 @@ void TNaprav::done(int result) {
 
 void TNaprav::FormClose() {
     QWidget* focused = focusWidget();
-    if (focused == Ver) ChosenDirection = 'V';
-    if (focused == Hor) ChosenDirection = 'H';
+    if (focused == Ver) choice_ = 'V';
+    if (focused == Hor) choice_ = 'H';
+    if (choice_) ChosenDirection = choice_;
     if (focused == Hor || focused == Ver) focusAtClose = static_cast<QPushButton*>(focused);
 }

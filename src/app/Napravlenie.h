@@ -6,8 +6,8 @@
 class QLabel;
 class QPushButton;
 
-// The last direction chosen: 'H', 'V', or 0 before the first choice. The
-// record editor also sets it from a cell's code.
+// The shared answer: the last direction chosen in the dialog, 'H', 'V', or 0
+// before the first choice. The record editor also sets it from a cell's code.
 extern char ChosenDirection;
 
 class TNaprav : public QDialog {
@@ -15,8 +15,11 @@ class TNaprav : public QDialog {
 public:
     explicit TNaprav(QWidget* parent = nullptr);
 
-    // Shows the dialog modally and returns ChosenDirection afterwards.
+    // Shows the dialog modally and returns the direction chosen, 'H' or 'V'
+    // (the button that had the focus when it closed; closed otherwise, the
+    // dialog's previous choice). ChosenDirection is set to it as well.
     char Ask();
+    char Choice() const { return choice_; }
 
     QPushButton* Hor = nullptr;
     QPushButton* Ver = nullptr;
@@ -32,4 +35,5 @@ private:
 
     QLabel* Image1 = nullptr;
     QPushButton* focusAtClose = nullptr;  // where the next showing puts the focus
+    char choice_ = 0;
 };

@@ -2,6 +2,7 @@
 // states, opening a template, New, closing, the section menu and the small
 // formatting and help commands.
 #include "Tavrimo.h"
+#include "Style.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -47,8 +48,8 @@ static void InitTavrimoResources() { Q_INIT_RESOURCE(tavrimo); }
 
 namespace {
 
-const QColor SkyBlue(166, 202, 240);
-const QString TemplateFilter = QStringLiteral("Файлы шаблонов (*.shab)");
+using style::SkyBlue;
+using style::TemplateFilter;
 
 }  // namespace
 
@@ -75,7 +76,7 @@ TForm1::TForm1(Dialogs& dialogs_, const QString& programFolder, QWidget* parent)
     setObjectName("Form1");
     setWindowTitle(QStringLiteral("Tavrimo"));
     setWindowIcon(QIcon(":/icons/tavrimo.svg"));
-    setFont(QFont("MS Sans Serif", 8));
+    setFont(QFont(style::SansFamily, 8));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, SkyBlue);
     setPalette(pal);
@@ -92,7 +93,7 @@ TForm1::TForm1(Dialogs& dialogs_, const QString& programFolder, QWidget* parent)
     BoardArea = new QWidget;
     BoardArea->setObjectName("BoardArea");
     BoardArea->resize(0, 0);
-    BoardArea->setFont(QFont("Times New Roman", 10, QFont::Bold));
+    BoardArea->setFont(QFont(style::SerifFamily, 10, QFont::Bold));
     ScrollBox->setWidget(BoardArea);
     QPalette boardPal = ScrollBox->palette();
     boardPal.setColor(QPalette::Window, SkyBlue);
@@ -110,13 +111,13 @@ TForm1::TForm1(Dialogs& dialogs_, const QString& programFolder, QWidget* parent)
     Question->setLineWrapMode(QTextEdit::NoWrap);
     Question->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Question->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QFont questionFont("Times New Roman");
+    QFont questionFont(style::SerifFamily);
     questionFont.setPixelSize(16);
     questionFont.setBold(true);
     questionFont.setItalic(true);
     Question->setFont(questionFont);
     QPalette qpal = Question->palette();
-    qpal.setColor(QPalette::Text, QColor(0, 0, 128));
+    qpal.setColor(QPalette::Text, style::Navy);
     Question->setPalette(qpal);
     Question->setMinimumWidth(100);
 

@@ -7,6 +7,7 @@
 #include <QVariantAnimation>
 
 #include "Tavrimo.h"
+#include "Style.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ protected:
 class NumberButton : public QPushButton {
 public:
     explicit NumberButton(QWidget* parent) : QPushButton(parent) {
-        static const QFont numberFont("Times New Roman", 8);
+        static const QFont numberFont(style::SerifFamily, 8);
         setFont(numberFont);
         setFlat(true);
         setFocusPolicy(Qt::NoFocus);
@@ -51,13 +52,13 @@ protected:
         QRect r = rect();
         if (isDown()) p.fillRect(r, QColor(200, 214, 236));
         else if (underMouse() && isEnabled()) p.fillRect(r, QColor(230, 238, 250));
-        p.setPen(isEnabled() ? QColor(0, 0, 128) : QColor(150, 150, 170));
+        p.setPen(isEnabled() ? style::Navy : QColor(150, 150, 170));
         p.setFont(font());
         p.drawText(r.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
     }
 };
 
-const QColor DesktopColor(58, 110, 165);
+using style::DesktopColor;
 
 }  // namespace
 

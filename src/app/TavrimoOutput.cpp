@@ -7,6 +7,7 @@
 #include <QTextEdit>
 
 #include "Tavrimo.h"
+#include "Style.h"
 #include "core/error.h"
 #include "core/files.h"
 #include "core/project_file.h"
@@ -17,7 +18,7 @@ namespace {
 // What the folder choice asks for.
 const QString PicturesFolderTitle = QStringLiteral("Сохранить: выберите папку или введите имя новой");
 const QString ProjectFolderTitle = QStringLiteral("Экспорт: выберите папку проекта или введите имя новой");
-const QString ProjectFilter = QStringLiteral("Файлы проэктов (*.cpr)");
+using style::ProjectFilter;
 
 QString withSeparator(const QString& folder) { return folder.endsWith('/') ? folder : folder + '/'; }
 

@@ -451,6 +451,13 @@ private slots:
         naprav.open();
         naprav.Hor->click();
         QCOMPARE(ChosenDirection, 'H');
+
+        // Ask returns the dialog's own choice, whatever the shared answer was set to meanwhile.
+        ChosenDirection = 'V';
+        QTimer::singleShot(0, naprav.Hor, [&] { naprav.Hor->click(); });
+        QCOMPARE(naprav.Ask(), 'H');
+        QCOMPARE(naprav.Choice(), 'H');
+        QCOMPARE(ChosenDirection, 'H');
     }
 };
 
