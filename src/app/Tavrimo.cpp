@@ -21,7 +21,9 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QCursor>
 #include <QScreen>
+#include <QSettings>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
@@ -143,9 +145,8 @@ TForm1::TForm1(Dialogs& dialogs_, const QString& programFolder, QWidget* parent)
 
     About = new TAbout(this);
 
-    int menuHeight = menuBar()->sizeHint().height();
-    resize(772, 439 + menuHeight);
-    Splitter1->setSizes({600, 772 - 600 - 5});
+    SetDefaultGeometry();
+    restoredGeometry_ = RestoreWindowSettings();
 
     // Window creation: the window takes dropped files, the document starts
     // empty, and the file association is written (TavrimoShell.cpp).
@@ -434,12 +435,54 @@ void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shown_) return;
     shown_ = true;
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    if (QScreen* screen = ScreenAtHand(); screen && !restoredGeometry_) {
         QRect frame = frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
     FormShow();
+}
+
+// --- size, position and splitter, kept between runs -----------------------------------
+
+namespace {
+
+QSettings WindowSettings() {
+    // ~/.config/Tavrimo/Tavrimo.conf (or under $XDG_CONFIG_HOME).
+    return QSettings(QStringLiteral("Tavrimo"), QStringLiteral("Tavrimo"));
+}
+
+}  // namespace
+
+QScreen* TForm1::ScreenAtHand() const {
+    if (QScreen* under = QGuiApplication::screenAt(QCursor::pos())) return under;
+    return QGuiApplication::primaryScreen();
+}
+
+void TForm1::SetDefaultGeometry() {
+    // Room for a board of 23 columns and for the questions beside it, as far
+    // as the screen allows; on a narrow screen both panes share the width.
+    const int questionWidth = 420;
+    QSize size(600 + 5 + questionWidth + 40, 760);
+    if (QScreen* screen = ScreenAtHand()) size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    resize(size);
+    const int board = std::max(size.width() / 2, std::min(600, size.width() - 5 - questionWidth));
+    Splitter1->setSizes({board, size.width() - board - 5});
+}
+
+bool TForm1::RestoreWindowSettings() {
+    QSettings settings = WindowSettings();
+    const QByteArray geometry = settings.value("MainWindow/Geometry").toByteArray();
+    const bool restored = !geometry.isEmpty() && restoreGeometry(geometry);
+    if (restored) Splitter1->restoreState(settings.value("MainWindow/Splitter").toByteArray());
+    return restored;
+}
+
+void TForm1::SaveWindowSettings() {
+    QSettings settings = WindowSettings();
+    settings.setValue("MainWindow/Geometry", saveGeometry());
+    settings.setValue("MainWindow/Splitter", Splitter1->saveState());
+    settings.sync();
 }
 
 void TForm1::FormShow() {
@@ -565,6 +608,7 @@ void TForm1::NewClick() {
 }
 
 void TForm1::miExitClick() {
+    SaveWindowSettings();
     if (Terminate) Terminate();
     else QCoreApplication::exit(0);
 }
@@ -582,8 +626,12 @@ bool TForm1::FormCloseQuery() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    if (FormCloseQuery()) event->accept();
-    else event->ignore();
+    if (FormCloseQuery()) {
+        SaveWindowSettings();
+        event->accept();
+    } else {
+        event->ignore();
+    }
 }
 
 // --- sections, formatting, other windows, help ---------------------------------------

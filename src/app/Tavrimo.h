@@ -24,6 +24,7 @@ class QLabel;
 class QMenu;
 class QProgressBar;
 class QPushButton;
+class QScreen;
 class QScrollArea;
 class QSplitter;
 class QStatusBar;
@@ -223,6 +224,12 @@ private:
     void UpdateActions();
     void ApplyQuestionFormat();
     void CheckSectionFile();
+    // The window's size and splitter: fitted to the screen at first, then as
+    // the user left them (QSettings under the XDG config folder).
+    QScreen* ScreenAtHand() const;
+    void SetDefaultGeometry();
+    bool RestoreWindowSettings();
+    void SaveWindowSettings();
     // The messages and the template open of the start, once the window is painted.
     void ContinueStartWhenPainted(int tries);
     void EndFill(std::shared_ptr<struct FillJob> job);
@@ -231,6 +238,7 @@ private:
     std::optional<std::vector<std::string>> shownLines_;  // what the memo shows
     QStringList parameters_;
     QStringList startMessages_;
+    bool restoredGeometry_ = false;
     bool shown_ = false;
     int busy_ = 0;
     Qt::Alignment questionAlignment_ = Qt::AlignLeft;

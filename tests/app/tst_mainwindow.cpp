@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QScrollBar>
+#include <QSettings>
+#include <QSplitter>
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QTimer>
@@ -117,6 +119,7 @@ private slots:
         program = std::make_unique<ProgramDir>();
         dialogs = FakeDialogs();
         platform::DocumentOpener = nullptr;
+        QSettings("Tavrimo", "Tavrimo").clear();  // every test starts fresh
     }
     void cleanup() { QVERIFY2(dialogs.unexpected.isEmpty(), qPrintable(dialogs.unexpected.join("; "))); }
 
@@ -800,7 +803,45 @@ private slots:
             QCOMPARE(tb->toolTip(), QString(b.hint));
             QVERIFY(!tb->icon().isNull());
         }
-        QCOMPARE(f->ScrollBox->width(), 600);
+    }
+
+    void windowFitsTheScreenAndKeepsItsSizeBetweenRuns() {
+        QPoint place;
+        {
+            auto f = Start();
+            Open(*f, "Small.shab");
+            Fill(*f);
+            dialogs.asked.clear();
+            // The default size fits the screen and leaves the questions readable.
+            const QRect screen = f->screen()->availableGeometry();
+            QVERIFY(screen.contains(f->frameGeometry()));
+            const QFontMetrics metrics(f->Question->font());
+            QVERIFY2(f->Question->viewport()->width() > metrics.horizontalAdvance("3. *Надпись на экран") + 40,
+                     qPrintable(QString::number(f->Question->viewport()->width())));
+            QVERIFY(f->ScrollBox->width() >= std::min(600, f->width() / 2));
+            f->resize(700, 500);
+            f->move(screen.topLeft() + QPoint(30, 20));
+            f->Splitter1->setSizes({250, 445});
+            QCoreApplication::processEvents();
+            place = f->pos();
+            QVERIFY(f->close());
+        }
+        // Kept in the private config folder of the test, not in the real home.
+        const QString file = qEnvironmentVariable("XDG_CONFIG_HOME") + "/Tavrimo/Tavrimo.conf";
+        QVERIFY2(QFile::exists(file), qPrintable(file));
+        QVERIFY(!qEnvironmentVariable("XDG_CONFIG_HOME").startsWith(QDir::homePath() + "/.config"));
+        auto g = Start();
+        QCoreApplication::processEvents();
+        QCOMPARE(g->size(), QSize(700, 500));
+        QCOMPARE(g->pos(), place);
+        QCOMPARE(g->Splitter1->sizes().first(), 250);
+        // "Выход" keeps them too.
+        g->resize(720, 520);
+        g->Terminate = [] {};
+        g->miExit->trigger();
+        g.reset();
+        auto h = Start();
+        QCOMPARE(h->size(), QSize(720, 520));
     }
 };
 
