@@ -148,11 +148,10 @@ TForm1::TForm1(Dialogs& dialogs_, const QString& programFolder, QWidget* parent)
     SetDefaultGeometry();
     restoredGeometry_ = RestoreWindowSettings();
 
-    // Window creation: the window takes dropped files, the document starts
-    // empty, and the file association is written (TavrimoShell.cpp).
-    setAcceptDrops(true);
+    // Window creation: the document starts empty; the window takes dropped
+    // files and writes the file association (TavrimoShell.cpp).
     ApplyCommandEvent(core::CommandEvent::ProgramStart);
-    RegisterFileAssociation();
+    RegisterWithShell();
 }
 
 TForm1::~TForm1() {

@@ -204,7 +204,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void RegisterFileAssociation();  // TavrimoShell.cpp
+    void RegisterWithShell();  // drops and the file association (TavrimoShell.cpp)
 
     // The board view and the memo, drawn from the document.
     void CoverBoard();

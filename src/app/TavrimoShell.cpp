@@ -3,6 +3,7 @@
 #include "Tavrimo.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -36,35 +37,61 @@ bool TakeAsCopy(QDropEvent* event) {
 
 bool IsTemplate(const QString& path) { return core::HasTemplateExtension(path.toStdString()); }
 
+bool IsDragEvent(const QEvent* e) {
+    return e->type() == QEvent::DragEnter || e->type() == QEvent::DragMove || e->type() == QEvent::Drop;
+}
+
+// While the board is being rebuilt or filled a drag is refused, as the
+// commands that replace the board are.
+bool TakeFileDrag(const TForm1& form, QDropEvent* event) {
+    return !form.IsBusy() && !LocalFiles(event->mimeData()).isEmpty() && TakeAsCopy(event);
+}
+
+void HandleFileDrag(TForm1& form, QDropEvent* event) {
+    if (!TakeFileDrag(form, event)) {
+        event->ignore();
+        return;
+    }
+    if (event->type() != QEvent::Drop) return;
+    // The drop is finished for its source first; the file list and the
+    // open's questions come after, from the window's own event loop.
+    const QStringList files = LocalFiles(event->mimeData());
+    QMetaObject::invokeMethod(&form, [&form, files] { form.WMDropFiles(files); }, Qt::QueuedConnection);
+}
+
+// Files dragged over any control of the main window go to the window, also
+// over controls that take drops themselves (an input box would insert the
+// file's address as text).
+class DropRouter : public QObject {
+public:
+    explicit DropRouter(TForm1* form) : QObject(form), form_(form) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!IsDragEvent(event) || watched == form_ || !watched->isWidgetType()) return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        auto* drag = static_cast<QDropEvent*>(event);
+        if (widget->window() != form_ || LocalFiles(drag->mimeData()).isEmpty()) return false;
+        HandleFileDrag(*form_, drag);
+        return true;
+    }
+
+private:
+    TForm1* form_;
+};
+
 }  // namespace
 
-void TForm1::RegisterFileAssociation() {
+void TForm1::RegisterWithShell() {
+    setAcceptDrops(true);
+    qApp->installEventFilter(new DropRouter(this));
     if (!platform::RegisterTemplateType(QCoreApplication::applicationFilePath()))
         dialogs.ShowMessage(this, Dialogs::Kind::Error,
                             QStringLiteral("Не удалось зарегестрировать программу в реестре!\r"
                                            "    Возможно у Вас недостаточно прав доступа."));
 }
 
-// While the board is being rebuilt or filled a drop is refused, as the
-// commands that replace the board are.
-void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-    if (IsBusy() || LocalFiles(event->mimeData()).isEmpty() || !TakeAsCopy(event)) event->ignore();
-}
-
-void TForm1::dragMoveEvent(QDragMoveEvent* event) {
-    if (IsBusy() || LocalFiles(event->mimeData()).isEmpty() || !TakeAsCopy(event)) event->ignore();
-}
-
-void TForm1::dropEvent(QDropEvent* event) {
-    const QStringList files = LocalFiles(event->mimeData());
-    if (IsBusy() || files.isEmpty() || !TakeAsCopy(event)) {
-        event->ignore();
-        return;
-    }
-    // The drop is finished for its source first; the file list and the
-    // open's questions come after, from the window's own event loop.
-    QMetaObject::invokeMethod(this, [this, files] { WMDropFiles(files); }, Qt::QueuedConnection);
-}
+void TForm1::dragEnterEvent(QDragEnterEvent* event) { HandleFileDrag(*this, event); }
+void TForm1::dragMoveEvent(QDragMoveEvent* event) { HandleFileDrag(*this, event); }
+void TForm1::dropEvent(QDropEvent* event) { HandleFileDrag(*this, event); }
 
 void TForm1::WMDropFiles(const QStringList& files) {
     QString file;

@@ -3,6 +3,7 @@
 // the file list dialog that several files bring up.
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
@@ -39,6 +40,10 @@ DragResult Drop(QWidget* target, const QList<QUrl>& urls,
                 Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction, Qt::DropAction proposed = Qt::MoveAction) {
     QMimeData data;
     data.setUrls(urls);
+    // File managers offer the addresses as plain text as well.
+    QStringList text;
+    for (const QUrl& u : urls) text << u.toString();
+    data.setText(text.join('\n'));
     const QPoint at = target->rect().center();
     DragResult r;
     QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
@@ -149,6 +154,18 @@ private slots:
         QVERIFY(dialogs.fileRequests.isEmpty());
         QVERIFY(dialogs.asked.empty());
         QCOMPARE(form->Document().QuestionLines.size(), size_t(4));  // the header, read again
+    }
+
+    // An input box on the board (as the game puts into its cells) does not
+    // take the file's address as text: the window opens the template.
+    void dropOnAnInputBox() {
+        auto* box = new QLineEdit(form->BoardArea);
+        box->show();
+        QVERIFY(box->acceptDrops());
+        QVERIFY(Drop(box, Files({Template("Small.shab")})).dropped);
+        Settle();
+        QVERIFY(box->text().isEmpty());
+        QCOMPARE(form->StatusPanels[1]->text(), QString("Small.shab"));
     }
 
     // A single file that is not exactly a template is refused; the board stays.

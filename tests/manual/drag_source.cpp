@@ -27,6 +27,9 @@ protected:
         for (const QString& f : files_) urls << QUrl::fromLocalFile(f);
         auto* data = new QMimeData;
         data->setUrls(urls);
+        QStringList text;  // file managers offer the addresses as text as well
+        for (const QUrl& u : urls) text << u.toString();
+        data->setText(text.join('\n'));
         auto* drag = new QDrag(this);
         drag->setMimeData(data);
         const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
