@@ -104,9 +104,10 @@ private slots:
         ProgramDir program;
         FakeDialogs dialogs;
         { TForm1 first(dialogs, program.path()); }
-        const QStringList files = {home.data() + "mime/packages/tavrimo.xml",
-                                   home.data() + "icons/hicolor/scalable/apps/tavrimo.svg",
-                                   home.config() + "mimeapps.list"};
+        QStringList files = {home.data() + "mime/packages/tavrimo.xml",
+                             home.data() + "icons/hicolor/scalable/apps/tavrimo.svg", home.config() + "mimeapps.list"};
+        // The MIME database is not rebuilt either while its package is unchanged.
+        if (QFileInfo::exists(home.data() + "mime/mime.cache")) files << home.data() + "mime/mime.cache";
         const QDateTime past = QDateTime::currentDateTime().addDays(-3);
         for (const QString& f : files) {
             QFile file(f);
