@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/board.h"
@@ -84,6 +85,10 @@ Crossword ImportProject(const std::string& projectPath);
 // file, the seed of the random source, and the method (greedy, or the
 // complete search with its options).
 struct FillSetup {
+    FillSetup() = default;
+    FillSetup(std::string sectionPath, std::string headerPath, uint64_t seed)
+        : SectionPath(std::move(sectionPath)), HeaderPath(std::move(headerPath)), Seed(seed) {}
+
     std::string SectionPath;
     std::string HeaderPath;
     uint64_t Seed = 0;

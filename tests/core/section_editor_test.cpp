@@ -153,7 +153,7 @@ TEST(SectionRows, MissingUnreadableAndDamagedFilesOpenWithAMessage) {
     std::filesystem::create_directory(dir.Path("folder.bs"));
     EXPECT_NE(core::OpenSection(dir.Path("folder.bs")).Status, core::OpenedSection::State::Loaded);
 
-    for (const std::string bytes : {std::string("3\r\na1\tb0\tc0\td0\te0\tf0\tg0\th0\r\n\r\n") + W("ДА\t\tq"),
+    for (const std::string& bytes : {std::string("3\r\na1\tb0\tc0\td0\te0\tf0\tg0\th0\r\n\r\n") + W("ДА\t\tq"),
                                     std::string("1\r\na1\t\tb0\tc0\td0\te0\tf0\tg0\th0\r\n\r\n") + W("ДА\t\tq")}) {
         const std::string path = dir.File("bad.bs", bytes);
         core::OpenedSection bad = core::OpenSection(path);
@@ -177,7 +177,7 @@ TEST(SectionRows, FailedSaveLeavesTheFileAndRaises) {
 TEST(SectionRows, AnswersAndQuestionsAreChecked) {
     EXPECT_EQ(core::CheckedAnswer(W("лиса")), W("ЛИСА"));
     EXPECT_EQ(core::CheckedAnswer("GOS"), "GOS");
-    for (const std::string bad : {W("Ё"), W("А"), W("АБВГДЕЖЗИК"), W("ЁЖ"), W("ДОМ-2"), std::string("dom"), W("ДО М"),
+    for (const std::string& bad : {W("Ё"), W("А"), W("АБВГДЕЖЗИК"), W("ЁЖ"), W("ДОМ-2"), std::string("dom"), W("ДО М"),
                                   std::string("")}) {
         EXPECT_THROW(core::CheckedAnswer(bad), core::Error) << cp1251::toUtf8(bad);
     }

@@ -78,8 +78,12 @@ private:
             unexpected << "file";
             return std::nullopt;
         }
-        auto a = fileAnswers.front();
+        // The answer is taken apart: copying the optional whole makes g++ 12
+        // warn about a member it cannot see initialised.
+        const bool given = fileAnswers.front().has_value();
+        QString a = given ? *fileAnswers.front() : QString();
         fileAnswers.pop_front();
+        if (!given) return std::nullopt;
         return a;
     }
 };
