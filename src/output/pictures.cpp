@@ -6,6 +6,7 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QSaveFile>
+#include <algorithm>
 #include <functional>
 
 #include "core/cp1251.h"
@@ -73,6 +74,28 @@ QFont LetterFont() { return boldFont(QStringLiteral("MS Sans Serif"), QFont::San
 
 QFont NumberFont() { return boldFont(QStringLiteral("Times New Roman"), QFont::Serif, 9); }
 
+namespace {
+
+// Numbers of three digits (100 and more, on large boards) would run over the
+// letter: they are drawn smaller and narrower, their digits inside the strip
+// above the letter, so that both stay readable.
+void drawLongNumber(QPainter& p, int left, int top, const QString& number) {
+    QFont font = NumberFont();
+    font.setPixelSize(LongNumberPixels);
+    p.save();
+    p.setFont(font);
+    const QFontMetricsF metrics(font);
+    const qreal width = metrics.horizontalAdvance(number);
+    // Narrow enough to end before the breve of Й and the dots of Ё.
+    const qreal scale = std::min<qreal>(LongNumberStretch, LongNumberWidth / width);
+    p.translate(left + 1, top + LongNumberBaseline);
+    p.scale(scale, 1.0);
+    p.drawText(QPointF(0, 0), number);
+    p.restore();
+}
+
+}  // namespace
+
 QImage PaintPicture(const QImage& cellPicture, bool drawLetters, const PictureCells& cells) {
     QImage image(PictureSize(cells.ColCount, cells.RowCount), QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -91,7 +114,9 @@ QImage PaintPicture(const QImage& cellPicture, bool drawLetters, const PictureCe
                     drawTextAt(p, left + 9, top + 6, cells.Letter[x][y]);
                 }
             }
-            if (!cells.Number[x][y].isEmpty()) {
+            if (cells.Number[x][y].size() >= 3) {
+                drawLongNumber(p, left, top, cells.Number[x][y]);
+            } else if (!cells.Number[x][y].isEmpty()) {
                 p.setFont(numberFont);
                 drawTextAt(p, left + 3, top, cells.Number[x][y]);
             }

@@ -14,6 +14,12 @@
 namespace output {
 
 constexpr int CellPitch = 30;
+// Three-digit numbers: font size in pixels, horizontal stretch and the base
+// line below the cell's top, so that the digits end above the letter.
+constexpr int LongNumberPixels = 10;
+constexpr double LongNumberStretch = 0.8;
+constexpr double LongNumberWidth = 11.0;  // at most, in pixels from the cell's left + 1
+constexpr int LongNumberBaseline = 8;
 constexpr const char* FreePictureName = "Cross_Free.bmp";
 constexpr const char* FillPictureName = "Cross_Fill.bmp";
 constexpr const char* CellPictureFile = "Panel/Panel_Big.bmp";  // below the program folder

@@ -7,7 +7,9 @@
 #include <QImage>
 #include <QRect>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "core/board.h"
 #include "core/error.h"
@@ -163,3 +165,42 @@ TEST_F(Pictures, ShippedCellPictureIsAWhiteCellWithADarkBorder) {
 }
 
 }  // namespace
+
+namespace {
+
+// The dark pixels of one cell painted on plain white.
+std::vector<QPoint> inkOfCell(const QString& letter, const QString& number) {
+    QImage white(30, 30, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    output::PictureCells cells;
+    cells.ColCount = cells.RowCount = 1;
+    cells.HasCell[1][1] = true;
+    cells.Letter[1][1] = letter;
+    cells.Number[1][1] = number;
+    const QImage image = output::PaintPicture(white, true, cells);
+    std::vector<QPoint> ink;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x)
+            if (qGray(image.pixel(30 + x, 30 + y)) < 230) ink.push_back({x, y});
+    return ink;
+}
+
+}  // namespace
+
+TEST_F(Pictures, NumbersOfThreeDigitsLeaveTheLetterReadable) {
+    // Every letter, with the marks of Й and Ё above it, under numbers of
+    // every digit; the number stays in the cell's top strip.
+    QString letters = QString::fromUtf8("АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ");
+    for (const char* number : {"100", "104", "112", "115", "188", "999"}) {
+        const std::vector<QPoint> numberInk = inkOfCell(QString(), number);
+        ASSERT_FALSE(numberInk.empty()) << number;
+        for (QPoint p : numberInk) EXPECT_TRUE(p.y() >= 1 && p.y() <= 8 && p.x() >= 1 && p.x() <= 28) << number;
+        for (QChar letter : letters) {
+            const std::vector<QPoint> letterInk = inkOfCell(letter, QString());
+            int shared = 0;
+            for (QPoint p : numberInk)
+                shared += std::count(letterInk.begin(), letterInk.end(), p) > 0;
+            EXPECT_EQ(shared, 0) << number << " over " << QString(letter).toStdString();
+        }
+    }
+}
