@@ -41,12 +41,14 @@ struct Home {
     QString config() const { return dir.path() + "/config/"; }
 };
 
-// xdg-mime's answer in its plain form (no desktop detected), with this test's folders.
+// xdg-mime's answer in its plain form (no desktop detected: only the paths
+// and this test's folders are passed on).
 QString XdgMime(const QStringList& arguments) {
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* v : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"})
-        env.remove(v);
+    const QProcessEnvironment system = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env;
+    for (const char* v : {"PATH", "HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_DIRS"})
+        if (system.contains(v)) env.insert(v, system.value(v));
     p.setProcessEnvironment(env);
     p.start("xdg-mime", arguments);
     if (!p.waitForFinished(30000)) return "(no answer)";

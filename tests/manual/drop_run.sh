@@ -11,8 +11,10 @@ num=${1:-14}
 here=$(cd "$(dirname "$0")/../.." && pwd)
 bin=$here/build/bin
 work=$(mktemp -d /tmp/tavrimo-drop-XXXXXX)
-export DISPLAY=:$num XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config LANG=C.UTF-8
-unset XDG_CURRENT_DESKTOP DESKTOP_SESSION || true
+# Only these reach the programs, so xdg-utils see no desktop and use the plain XDG files.
+plain=(env -i "PATH=$PATH" "HOME=$HOME" "DISPLAY=:$num" "XDG_DATA_HOME=$work/data"
+       "XDG_CONFIG_HOME=$work/config" LANG=C.UTF-8)
+export DISPLAY=:$num
 folder="$work/Мои шаблоны/Кроссворды/Лето"
 mkdir -p "$folder"
 cp "$bin/Templates/Small.shab" "$bin/Templates/Medium1.shab" "$folder/"
@@ -36,12 +38,12 @@ drag() {
   done
   sleep 0.5; xdotool mouseup 1; sleep 2
 }
-source_window() { "$bin/drag_source" "$@" >>"$work/drag.log" 2>&1 & pids+=($!); sleep 2; }
+source_window() { "${plain[@]}" "$bin/drag_source" "$@" >>"$work/drag.log" 2>&1 & pids+=($!); sleep 2; }
 
-"$bin/tavrimo" >"$work/tavrimo.log" 2>&1 & app=$!; pids+=($app)
+"${plain[@]}" "$bin/tavrimo" >"$work/tavrimo.log" 2>&1 & app=$!; pids+=($app)
 sleep 3
-echo "default opener: $(xdg-mime query default application/x-tavrimo-template)"
-echo "type of a template: $(xdg-mime query filetype "$folder/Small.shab")"
+echo "default opener: $("${plain[@]}" xdg-mime query default application/x-tavrimo-template)"
+echo "type of a template: $("${plain[@]}" xdg-mime query filetype "$folder/Small.shab")"
 shot 1-start
 
 source_window "$folder/Big One.shab"                            # the window sits at (900, 100)
@@ -59,7 +61,7 @@ kill "${pids[-1]}"
 echo "drag source saw: $(tr '\n' ' ' <"$work/drag.log" | grep -o 'drop action: [a-z]*' | tr '\n' ' ')"
 
 kill "$app"
-xdg-open "$folder/Big One.shab" &
+"${plain[@]}" xdg-open "$folder/Big One.shab" &
 sleep 4
 opened=$(pgrep -f -x "$bin/tavrimo $folder/Big One.shab" || true)
 echo "started by xdg-open with the path as one argument: ${opened:-nothing}"
