@@ -142,6 +142,11 @@ TForm1::TForm1(Dialogs& dialogs_, const QString& programFolder, QWidget* parent)
     tmTestGame = new QTimer(this);
     tmTestGame->setObjectName("tmTestGame");
     tmTestGame->setInterval(5000);
+    connect(tmTestGame, &QTimer::timeout, this, &TForm1::tmTestGameTimer);
+    // The game's input boxes live in the cell panels: made when a game's
+    // board is built, forgotten when the panels go.
+    connect(this, &TForm1::BoardViewBuilt, this, &TForm1::BuildGameBoxes);
+    connect(this, &TForm1::BoardViewCleared, this, &TForm1::ForgetGameBoxes);
 
     About = new TAbout(this);
 
@@ -201,6 +206,10 @@ void TForm1::CreateActions() {
     miLoadGame = make("miLoadGame", QStringLiteral("Загрузить"));
     miTestGame = make("miTestGame", QStringLiteral("Тестирование"));
     miSaveResult = make("miSaveResult", QStringLiteral("Сохранить результат"));
+    // Cyrillic letters from the keys of a Latin layout, by their place on a Russian keyboard.
+    miLatinTyping = make("miLatinTyping", QStringLiteral("Русские буквы на латинской раскладке"));
+    miLatinTyping->setCheckable(true);
+    miLatinTyping->setChecked(true);
     Help = make("Help", QStringLiteral("Помощь"), QKeySequence(Qt::Key_F1));
     AboutProgram = make("AboutProgram", QStringLiteral("О программе"));
 
@@ -301,6 +310,8 @@ void TForm1::CreateMenus() {
     game->addAction(miTestGame);
     game->addSeparator();
     game->addAction(miSaveResult);
+    game->addSeparator();
+    game->addAction(miLatinTyping);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("Справка"));
     help->setObjectName("HelpMenu");

@@ -16,11 +16,14 @@
 #include "core/board.h"
 #include "core/command_states.h"
 #include "core/crossword.h"
+#include "core/game.h"
 #include "core/fill.h"
 
 class QAction;
 class QActionGroup;
 class QLabel;
+class QLineEdit;
+class TNaprav;
 class QMenu;
 class QProgressBar;
 class QPushButton;
@@ -102,6 +105,12 @@ public:
     // --- the window state ---------------------------------------------------------
     core::Grid<QLabel*> CellPanels{};
     core::Grid<QPushButton*> NumberButtons{};
+    // The game: its input boxes (none where there is no box) and their texts
+    // with TypingDirection. AskDirection shows the direction dialog.
+    core::Grid<QLineEdit*> CellEdits{};
+    const core::Game& Game() const { return game_; }
+    std::function<char()> AskDirection;
+    void SetDirectionDialog(TNaprav* dialog) { naprav_ = dialog; }
     QString ProgramFolder;        // ends with '/'
     QString CurrentSectionPath;
     QString OpenDialogFolder;     // first folder of the template open dialog (Templates)
@@ -149,6 +158,12 @@ public:
     void miLoadGameClick();
     void miTestGameClick();
     void miSaveResultClick();
+    void tmTestGameTimer();
+    // The game's input boxes (GameCellEdit) report here; the cell is read from the box's name.
+    void CellKeyPress(QLineEdit* box, char typed);  // a CP1251 byte
+    void CellKeyDown(QLineEdit* box, int key);      // Qt::Key_Left, Key_Up, Key_Right, Key_Down
+    void CellClick(QLineEdit* box);
+    void CellTextEdited(QLineEdit* box, const QString& text);  // pasted, dropped or deleted text
     void EditRecordClick();
     // Dropped files (full paths, in the order of the drop): one is opened when
     // it is a template, from several one template is chosen in FileList_FORM.
@@ -177,7 +192,7 @@ public:
             *Font = nullptr, *FillParam = nullptr, *Theme = nullptr;
     QActionGroup* SectionItems = nullptr;
     QAction *Build = nullptr, *TemplateBuilder = nullptr;
-    QAction *miLoadGame = nullptr, *miTestGame = nullptr, *miSaveResult = nullptr;
+    QAction *miLoadGame = nullptr, *miTestGame = nullptr, *miSaveResult = nullptr, *miLatinTyping = nullptr;
     QAction *Help = nullptr, *AboutProgram = nullptr;
     QMenu* BuilderMenu = nullptr;
 
@@ -234,7 +249,17 @@ private:
     void ContinueStartWhenPainted(int tries);
     void EndFill(std::shared_ptr<struct FillJob> job);
 
+    // The game (TavrimoGame.cpp).
+    void BuildGameBoxes();
+    void ForgetGameBoxes();
+    void MoveToBox(const std::optional<core::FocusMove>& move);
+    void ShowBoxText(int c, int r);
+    void SetCellColour(int c, int r, const QColor& colour);
+
     core::Crossword doc_;
+    core::Game game_;
+    core::Game pendingGame_;  // the boxes of a game being put on the board
+    TNaprav* naprav_ = nullptr;
     std::optional<std::vector<std::string>> shownLines_;  // what the memo shows
     QStringList parameters_;
     QStringList startMessages_;

@@ -15,7 +15,8 @@ constexpr int CellSize = 25;
 constexpr int BoardMargin = 10;
 
 // A letter cell: white with a thin bevel, its letter in the lower part (the
-// numbered button covers the top strip of a start cell).
+// numbered button covers the top strip of a start cell). A game's test
+// colours it through the property "cellColour".
 class CellPanel : public QLabel {
 public:
     using QLabel::QLabel;
@@ -24,7 +25,8 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         QRect r = rect();
-        p.fillRect(r, Qt::white);
+        const QColor colour = property("cellColour").value<QColor>();
+        p.fillRect(r, colour.isValid() ? colour : QColor(Qt::white));
         p.setPen(QColor(160, 160, 160));
         p.drawRect(r.adjusted(0, 0, -1, -1));
         p.setPen(QColor(224, 224, 224));
@@ -158,14 +160,17 @@ void TForm1::RevealBoard() {
     curtainAnimation_->start();
 }
 
-// Every panel shows its cell's letter of the document (nothing for an empty cell).
+// Every panel shows its cell's letter of the document (nothing for an empty
+// cell). In a game the letters are the solution: the panels stay empty.
 void TForm1::ShowLetters() {
     const core::Board& board = doc_.Board;
+    const bool game = !doc_.GamePath.empty();
     for (int r = 1; r <= board.RowCount; ++r)
         for (int c = 1; c <= board.ColCount; ++c)
             if (CellPanels[c][r]) {
                 const char letter = board.LetterGrid[c][r];
-                CellPanels[c][r]->setText(letter == core::EmptyCell ? QString() : FromCp1251(std::string(1, letter)));
+                CellPanels[c][r]->setText(game || letter == core::EmptyCell ? QString()
+                                                                            : FromCp1251(std::string(1, letter)));
             }
 }
 

@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
     TNaprav naprav(&form);
     TBuilder builder(dialogs, programFolder, &form);
     builder.SetDirectionDialog(&naprav);
+    form.SetDirectionDialog(&naprav);
     form.SetTemplateEditor(&builder);
     TFormEditBase editBase(dialogs, programFolder, &form);
     form.SetSectionEditor(&editBase);
