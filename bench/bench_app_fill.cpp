@@ -143,7 +143,15 @@ int main(int argc, char** argv) {
         fillReported += ms(t);
         fillApplied += appliedAt;
         QObject::disconnect(c);
-        int percent = core::FillPercent(form.FilledCount, form.Document().Board.SlotCount);
+        // The share the document shows: its question lines not in the unfilled form.
+        const core::Crossword& doc = form.Document();
+        int filled = 0;
+        for (size_t k = 1; k < doc.QuestionLines.size(); ++k) {
+            if (k > doc.HorizontalQuestionCount && k < size_t(doc.HorizontalQuestionCount) + 4u) continue;
+            const std::string& line = doc.QuestionLines[k];
+            if (!core::IsUnfilledQuestionLine(line, int(core::QuestionLineNumber(line)))) ++filled;
+        }
+        int percent = core::FillPercent(filled, doc.Board.SlotCount);
         if (!applied || barAtMessage != percent ||
             !dialogs.lastMessage.contains(QString(" %1% ").arg(percent).mid(1)))
             barMatches = false;

@@ -72,7 +72,7 @@ bool InstallRussianQtTexts() {
 }
 
 TForm1::TForm1(Dialogs& dialogs_, const QString& programFolder, QWidget* parent)
-    : QMainWindow(parent), ProgramFolder(programFolder), dialogs(dialogs_) {
+    : QMainWindow(parent), dialogs(dialogs_), ProgramFolder(programFolder) {
     InitTavrimoResources();
     if (!ProgramFolder.endsWith('/')) ProgramFolder += '/';
     setObjectName("Form1");

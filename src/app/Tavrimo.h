@@ -102,7 +102,7 @@ public:
     bool GameUnsaved() const { return doc_.GameUnsaved(); }
     bool ImportUnsaved() const { return doc_.ImportUnsaved(); }
 
-    // --- the window state ---------------------------------------------------------
+    // --- the board view's controls (made from the document's board) ---------------
     core::Grid<QLabel*> CellPanels{};
     core::Grid<QPushButton*> NumberButtons{};
     // The game: its input boxes (none where there is no box) and their texts
@@ -111,14 +111,6 @@ public:
     const core::Game& Game() const { return game_; }
     std::function<char()> AskDirection;
     void SetDirectionDialog(TNaprav* dialog) { naprav_ = dialog; }
-    QString ProgramFolder;        // ends with '/'
-    QString CurrentSectionPath;
-    QString OpenDialogFolder;     // first folder of the template open dialog (Templates)
-    QString SaveDialogFolder;     // first folder of the folder choice of Save (Templates)
-
-    // The questions before the board is replaced: each warning is asked only
-    // while its unsaved condition (pictures, game, import) holds; false at the first No.
-    bool ConfirmReplacing(const char* pictureText, const char* gameText, const char* importText);
 
     // Runs a command handler through the standard error report.
     void Command(const std::function<void()>& handler);
@@ -196,11 +188,6 @@ public:
     QAction *Help = nullptr, *AboutProgram = nullptr;
     QMenu* BuilderMenu = nullptr;
 
-    // Fill progress, written by the fill while it runs.
-    std::atomic<int> FilledCount{0};
-    std::atomic<int> FillSlotCount{0};
-    std::atomic<bool> FillFinished{false};
-
 signals:
     // BuildBoardView has made the panels and numbered buttons (the record
     // editor returns to its button mode here).
@@ -219,6 +206,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The questions before the board is replaced: each warning is asked only
+    // while its unsaved condition (pictures, game, import) holds; false at the first No.
+    bool ConfirmReplacing(const char* pictureText, const char* gameText, const char* importText);
+
+    QString ProgramFolder;        // ends with '/'
+    QString CurrentSectionPath;
+    QString OpenDialogFolder;     // first folder of the template open dialog (Templates)
+    QString SaveDialogFolder;     // first folder of the folder choice of Save (Templates)
+    // Fill progress, written by the fill while it runs.
+    std::atomic<int> FilledCount{0};
+    std::atomic<int> FillSlotCount{0};
+    std::atomic<bool> FillFinished{false};
+
     void RegisterWithShell();  // drops and the file association (TavrimoShell.cpp)
 
     // The board view and the memo, drawn from the document.

@@ -103,7 +103,7 @@ private slots:
     void loadShowsBoxesAndHidesTheSolution() {
         auto f = Start();
         Load(*f, Project("Main.cpr", "False", ExportRows()));
-        QCOMPARE(dialogs.fileRequests.value(0), "open:" + f->OpenDialogFolder + "|Файлы проэктов (*.cpr)");
+        QCOMPARE(dialogs.fileRequests.value(0), "open:" + program->path() + "Templates|Файлы проэктов (*.cpr)");
         QVERIFY(dialogs.asked.empty());
         int boxes = 0;
         for (int r = 1; r <= 5; ++r) {

@@ -29,6 +29,7 @@
 #include <memory>
 
 #include "helpers/FakeDialogs.h"
+#include "helpers/MainWindow.h"
 #include "helpers/Memo.h"
 #include "helpers/ProgramDir.h"
 #include "Tavrimo.h"
@@ -73,55 +74,18 @@ const CommandRow Commands[] = {
     {"miSaveResult", nullptr, &core::CommandStates::miSaveResult},
 };
 
-QString EnabledFlags(TForm1& f) {
-    QString s;
-    for (const CommandRow& c : Commands) {
-        auto* a = f.findChild<QAction*>(c.action);
-        s += a && a->isEnabled() ? '1' : '0';
-    }
-    return s;
-}
-
 }  // namespace
 
-class TestMainWindow : public QObject {
+class TestMainWindow : public MainWindowTest {
     Q_OBJECT
-
-    std::unique_ptr<ProgramDir> program;
-    FakeDialogs dialogs;
-
-    std::unique_ptr<TForm1> Start(const QStringList& parameters = {}) {
-        auto f = std::make_unique<TForm1>(dialogs, program->path());
-        f->FillSeed = [] { return uint64_t{7}; };
-        f->SetCommandLine(parameters);
-        f->show();
-        return f;
-    }
-
-    void Wait(TForm1& f) { QTRY_VERIFY_WITH_TIMEOUT(!f.IsBusy(), 5000); }
-
-    void Open(TForm1& f, const QString& name) {
-        dialogs.fileAnswers.push_back(program->path() + "Templates/" + name);
-        f.Open->trigger();
-        Wait(f);
-    }
-
-    // Fills and waits for the final message.
-    void Fill(TForm1& f) {
-        const size_t before = dialogs.asked.size();
-        f.Build->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(dialogs.asked.size() > before, 5000);
-        Wait(f);
-    }
 
 private slots:
     void init() {
-        program = std::make_unique<ProgramDir>();
-        dialogs = FakeDialogs();
+        Reset();
         platform::DocumentOpener = nullptr;
         QSettings("Tavrimo", "Tavrimo").clear();  // every test starts fresh
     }
-    void cleanup() { QVERIFY2(dialogs.unexpected.isEmpty(), qPrintable(dialogs.unexpected.join("; "))); }
+    void cleanup() { Verify(); }
 
     void qtBoxesSpeakRussian() {
         QVERIFY(InstallRussianQtTexts());
@@ -161,7 +125,6 @@ private slots:
             QVERIFY2(f->findChild<QAction*>(always)->isEnabled(), always);
         QVERIFY(f->findChild<QAction*>("General")->isChecked());
         QCOMPARE(f->StatusPanels[0]->text(), QString("<Общий>"));
-        QCOMPARE(f->CurrentSectionPath, program->path() + "Base/General.bs");
         QCOMPARE(MemoLines(*f), HeaderLines);
         // The progress bar sits right of the three panels and reaches the right edge.
         QVERIFY(f->FillProgressBar);
@@ -390,15 +353,8 @@ private slots:
         QFETCH(int, noAt);
         QFETCH(int, asked);
         QFETCH(bool, opened);
-        auto f = Start();
-        Open(*f, "Small.shab");
-        Fill(*f);
-        dialogs.asked.clear();
-        if (game) f->ApplyCommandEvent(core::CommandEvent::GameLetterChanged);
-        if (imported) {
-            f->EditDocument([&](core::Crossword& d) { d.ImportedProjectPath = QString(program->path() + "P/Main.cpr").toStdString(); });
-            f->ApplyCommandEvent(core::CommandEvent::RecordChanged);
-        }
+        auto f = imported ? StartImportedUnsaved() : StartFilled();
+        if (game) TypeInGame(*f);
         for (int i = 0; i < 3; ++i) dialogs.yesNoAnswers.push_back(i != noAt);
         dialogs.fileAnswers.push_back(program->path() + "Templates/Tiny.shab");
         f->Open->trigger();
@@ -468,11 +424,15 @@ private slots:
     }
 
     void fillOfAnImportedProjectEnablesRewrite() {
-        auto f = Start();
-        Open(*f, "Small.shab");
-        f->EditDocument([&](core::Crossword& d) { d.ImportedProjectPath = QString(program->path() + "P/Main.cpr").toStdString(); });
+        auto f = StartImported();
+        QVERIFY(!f->ImportUnsaved());
+        dialogs.yesNoAnswers.push_back(true);
+        f->New->trigger();
+        QVERIFY(f->ImportUnsaved());  // New of an imported project
+        SaveAs(*f, program->path() + "out");
         Fill(*f);
         QVERIFY(f->ImportUnsaved());
+        QVERIFY(f->PictureUnsaved());
     }
 
     void fillWithoutSlotsReportsZero() {
@@ -522,7 +482,6 @@ private slots:
         art->trigger();
         QVERIFY(art->isChecked());
         QVERIFY(!f->findChild<QAction*>("General")->isChecked());
-        QCOMPARE(f->CurrentSectionPath, program->path() + "Base/Art.bs");
         QCOMPARE(f->StatusPanels[0]->text(), QString("<Искусство>"));
         f->Build->trigger();  // Art.bs does not exist in this program folder
         QCOMPARE(dialogs.TakeTexts(),
@@ -572,10 +531,11 @@ private slots:
         QCOMPARE(dialogs.TakeTexts(), QStringList{"Все поля будут очищены. Подтверждаете?"});
         QVERIFY(f->Document().Board.LetterGrid == letters);
 
-        f->EditDocument([&](core::Crossword& d) { d.OutputFolder = QString("/somewhere/").toStdString(); });
-        dialogs.yesNoAnswers = {true};
+        // Saved pictures: New asks nothing and forgets their folder.
+        SaveAs(*f, program->path() + "out");
+        QCOMPARE(QString::fromStdString(f->Document().OutputFolder), program->path() + "out/");
         f->New->trigger();
-        QCOMPARE(dialogs.TakeTexts(), QStringList{"Все поля будут очищены. Подтверждаете?"});
+        QVERIFY(dialogs.asked.empty());
         for (int r = 1; r <= 5; ++r)
             for (int c = 1; c <= 5; ++c) {
                 QCOMPARE(f->Document().Board.LetterGrid[c][r], f->Document().Board.CodeGrid[c][r] ? ' ' : '0');
@@ -587,6 +547,13 @@ private slots:
         QCOMPARE(QString::fromStdString(f->Document().OutputFolder), QString());
         QVERIFY(!f->Document().BoardFilled);
         QCOMPARE(EnabledFlags(*f), QString("001100000"));  // SaveAs kept, Build again
+        // With unsaved pictures it asks first.
+        Fill(*f);
+        dialogs.asked.clear();
+        dialogs.yesNoAnswers = {true};
+        f->New->trigger();
+        QCOMPARE(dialogs.TakeTexts(), QStringList{"Все поля будут очищены. Подтверждаете?"});
+        QCOMPARE(ViewMismatch(*f), QString());
         // Without unsaved pictures New asks nothing; the same template fills again.
         Fill(*f);
         QCOMPARE(dialogs.asked.size(), size_t(1));
@@ -605,9 +572,10 @@ private slots:
             core::CommandEvent::GameLoaded,       core::CommandEvent::GameLetterChanged,
             core::CommandEvent::GameResultSaved,  core::CommandEvent::TemplateOpenFailed,
         };
-        auto f = Start();
         for (bool imported : {false, true}) {
-            f->EditDocument([&](core::Crossword& d) { d.ImportedProjectPath = QString(imported ? "/p/Main.cpr" : "").toStdString(); });
+            // The rows that look at an imported project see one after an import.
+            auto f = imported ? StartImported() : Start();
+            QCOMPARE(f->Document().ImportedProjectPath.empty(), !imported);
             for (core::CommandEvent e : events) {
                 core::CommandStates want = f->Document().States;
                 core::ApplyCommandEvent(want, e, imported);
@@ -642,13 +610,9 @@ private slots:
         QFETCH(QList<bool>, answers);
         QFETCH(int, asked);
         QFETCH(bool, closed);
-        auto f = Start();
-        f->ApplyCommandEvent(core::CommandEvent::FillFinished);  // pictures unsaved: never asked on closing
-        if (game) f->ApplyCommandEvent(core::CommandEvent::GameLetterChanged);
-        if (imported) {
-            f->EditDocument([&](core::Crossword& d) { d.ImportedProjectPath = QString("/p/Main.cpr").toStdString(); });
-            f->ApplyCommandEvent(core::CommandEvent::RecordChanged);
-        }
+        // Pictures unsaved in every row: never asked on closing.
+        auto f = imported ? StartImportedUnsaved() : StartFilled();
+        if (game) TypeInGame(*f);
         dialogs.yesNoAnswers.assign(answers.begin(), answers.end());
         QCOMPARE(f->close(), closed);
         QStringList texts = dialogs.TakeTexts();
@@ -659,10 +623,8 @@ private slots:
     }
 
     void exitAsksNothing() {
-        auto f = Start();
-        f->ApplyCommandEvent(core::CommandEvent::GameLetterChanged);
-        f->EditDocument([&](core::Crossword& d) { d.ImportedProjectPath = QString("/p/Main.cpr").toStdString(); });
-        f->ApplyCommandEvent(core::CommandEvent::RecordChanged);
+        auto f = StartImportedUnsaved();
+        TypeInGame(*f);
         int terminated = 0;
         f->Terminate = [&] { ++terminated; };
         f->miExit->trigger();

@@ -18,6 +18,7 @@
 #include "core/project_file.h"
 #include "core/section.h"
 #include "helpers/FakeDialogs.h"
+#include "helpers/MainWindow.h"
 #include "helpers/Memo.h"
 #include "helpers/ProgramDir.h"
 #include "output/pictures.h"
@@ -36,63 +37,12 @@ QStringList PanelTexts(const TForm1& f) {
     return texts;
 }
 
-// New Save SaveAs Build EditRecord miExport miReWrite miTestGame miSaveResult.
-QString EnabledFlags(const TForm1& f) {
-    QString s;
-    for (QAction* a : {f.New, f.Save, f.SaveAs, f.Build, f.EditRecord, f.miExport, f.miReWrite, f.miTestGame,
-                       f.miSaveResult})
-        s += a->isEnabled() ? '1' : '0';
-    return s;
-}
-
-const QString Filled = "111011000";  // after a fill or an import
+const QString Filled = FilledFlags;
 
 }  // namespace
 
-class TestOutput : public QObject {
+class TestOutput : public MainWindowTest {
     Q_OBJECT
-
-    std::unique_ptr<ProgramDir> program;
-    FakeDialogs dialogs;
-
-    std::unique_ptr<TForm1> Start() {
-        auto f = std::make_unique<TForm1>(dialogs, program->path());
-        f->FillSeed = [] { return uint64_t{7}; };
-        f->show();
-        return f;
-    }
-
-    void Wait(TForm1& f) { QTRY_VERIFY_WITH_TIMEOUT(!f.IsBusy(), 5000); }
-
-    void OpenAndFill(TForm1& f) {
-        dialogs.fileAnswers.push_back(program->path() + "Templates/Small.shab");
-        f.Open->trigger();
-        Wait(f);
-        const size_t before = dialogs.asked.size();
-        f.Build->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(dialogs.asked.size() > before, 5000);  // the final message
-        Wait(f);
-        dialogs.asked.clear();
-        dialogs.fileRequests.clear();
-    }
-
-    std::unique_ptr<TForm1> StartFilled() {
-        auto f = Start();
-        OpenAndFill(*f);
-        return f;
-    }
-
-    void Import(TForm1& f, const QString& project) {
-        dialogs.fileAnswers.push_back(project);
-        f.miImport->trigger();
-        Wait(f);
-    }
-
-    // Exports the filled board into `folder` through the dialog.
-    void Export(TForm1& f, const QString& folder) {
-        dialogs.fileAnswers.push_back(folder);
-        f.miExport->trigger();
-    }
 
     // Both pictures in `folder` are what the painter makes of the board's model.
     void VerifyPictures(const TForm1& f, const QString& folder) {
@@ -106,11 +56,8 @@ class TestOutput : public QObject {
     }
 
 private slots:
-    void init() {
-        program = std::make_unique<ProgramDir>();
-        dialogs = FakeDialogs();
-    }
-    void cleanup() { QVERIFY2(dialogs.unexpected.isEmpty(), qPrintable(dialogs.unexpected.join("; "))); }
+    void init() { Reset(); }
+    void cleanup() { Verify(); }
 
     void saveAsksOnceThenWritesIntoTheSameFolder() {
         auto f = StartFilled();
@@ -303,10 +250,15 @@ private slots:
         QFETCH(bool, game);
         QFETCH(bool, import);
         QFETCH(QStringList, asked);
-        auto f = StartFilled();
-        f->EditDocument([&](core::Crossword& d) { d.States.Save = picture; });
-        f->EditDocument([&](core::Crossword& d) { d.States.miSaveResult = game; });
-        f->EditDocument([&](core::Crossword& d) { d.States.miReWrite = import; });
+        auto f = import ? StartImportedUnsaved() : StartFilled();
+        if (!picture) {
+            SaveAs(*f, program->path() + "out");
+            dialogs.fileRequests.clear();
+        }
+        if (game) TypeInGame(*f);
+        QCOMPARE(f->PictureUnsaved(), picture);
+        QCOMPARE(f->ImportUnsaved(), import);
+        const std::string importedBefore = f->Document().ImportedProjectPath;
         for (int k = 1; k < asked.size(); ++k) dialogs.yesNoAnswers.push_back(true);
         dialogs.yesNoAnswers.push_back(false);
         const auto letters = f->Document().Board.LetterGrid;
@@ -317,7 +269,7 @@ private slots:
         QVERIFY(dialogs.fileRequests.isEmpty());
         QVERIFY(f->Document().Board.LetterGrid == letters);
         QCOMPARE(MemoLines(*f), memo);
-        QVERIFY(QString::fromStdString(f->Document().ImportedProjectPath).isEmpty());
+        QCOMPARE(f->Document().ImportedProjectPath, importedBefore);
     }
 
     void cancelledImportChangesNothing() {
