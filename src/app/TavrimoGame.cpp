@@ -56,7 +56,10 @@ void TForm1::miLoadGameClick() {
     }
     core::InstallGame(doc, game, std::move(loaded), path);
     pendingGame_ = std::move(game);
+    // A game load leaves the status bar as it was (the name of the last opened template or project).
+    const QString status = StatusPanels[1] ? StatusPanels[1]->text() : QString();
     OpenBoard(std::move(doc), core::CommandEvent::GameLoaded);
+    if (StatusPanels[1]) StatusPanels[1]->setText(status);
 }
 
 // After the board view of a game is built: an input box in every letter cell.

@@ -317,14 +317,18 @@ private slots:
 
     void confirmationsAndRefusedFilesLeaveTheGame() {
         auto f = Start();
+        dialogs.fileAnswers.push_back(program->path() + "Templates/Small.shab");
+        f->Open->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!f->IsBusy(), 5000);
         Load(*f, Project("Main.cpr", "False", ExportRows()));
+        QCOMPARE(f->StatusPanels[1]->text(), QString("Small.shab"));  // the status bar is left as it was
         TypeText(Box(*f, 2, 5), "с");
         // An unsaved game: No keeps it.
         dialogs.yesNoAnswers = {false};
         f->miLoadGame->trigger();
         QCOMPARE(dialogs.TakeTexts(), QStringList{"  Текущая игра не была сохранена.\rПодтверждаете загрузку новой игры?"});
         QCOMPARE(Box(*f, 2, 5)->text(), QString("С"));
-        QVERIFY(dialogs.fileRequests.size() == 1);
+        QCOMPARE(dialogs.fileRequests.size(), 2);  // the template's and the first game's
 
         // A project whose rows are shorter than the template: refused, the game stays.
         const QString bad = Project("Bad.cpr", "False", " А Б В Г\r\n Е 0 Ж 0 З\r\n И Й К Л М\r\n Н 0 О 0 П\r\n Р С Т У Ф");
