@@ -3,7 +3,7 @@
 data/Panel/Panel_Big.bmp (30 x 30, the saved crossword pictures: a white cell
 with a one-pixel near-black border that prints as a clean line) and
 data/Panel/Panel_Small.bmp (25 x 25, the template editor's occupied cell: a
-light face, a thin dark border and a soft inner shade at the bottom and right).
+sky-blue face, a thin navy border and a soft inner shade at the bottom and right).
 Run by hand; the output is committed.
 
 Usage: cell_pictures.py [FOLDER]   (default: data/Panel beside this folder)
@@ -19,11 +19,13 @@ def big(x, y, size=30):
 
 
 def small(x, y, size=25):
+    # A sky-blue face, clearly apart from the cream of empty cells even when
+    # the editor draws it at half size.
     if x in (0, size - 1) or y in (0, size - 1):
-        return (60, 60, 70)
+        return (40, 52, 96)
     if x == size - 2 or y == size - 2:
-        return (214, 216, 224)
-    return (250, 250, 247)
+        return (150, 174, 214)
+    return (186, 208, 240)
 
 
 def bmp(width, height, pixel_at):

@@ -16,6 +16,8 @@
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStyleOptionButton>
+#include <algorithm>
 #include <QToolButton>
 
 #include "Napravlenie.h"
@@ -52,6 +54,35 @@ void setBackground(QWidget* w, const QColor& color) {
 }
 
 std::string pathOf(const QString& path) { return path.toStdString(); }
+
+// A flat button of the panel: its icon and its caption side by side with a
+// clear gap, centred together (the style's own layout lets them touch).
+class PanelButton : public QPushButton {
+public:
+    static constexpr int IconSide = 16, Gap = 6;
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text.clear();
+        option.icon = QIcon();
+        style()->drawControl(QStyle::CE_PushButtonBevel, &option, &p, this);
+        const QFontMetrics metrics(font());
+        const int textWidth = metrics.horizontalAdvance(text());
+        const int iconWidth = icon().isNull() ? 0 : IconSide + Gap;
+        int x = std::max(2, (width() - iconWidth - textWidth) / 2);
+        if (!icon().isNull()) {
+            const QPixmap pixmap = icon().pixmap(QSize(IconSide, IconSide), isEnabled() ? QIcon::Normal : QIcon::Disabled);
+            p.drawPixmap(x, (height() - IconSide) / 2, pixmap);
+            x += iconWidth;
+        }
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        p.drawText(QRect(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+    }
+};
 
 }  // namespace
 
@@ -103,6 +134,19 @@ void BuilderTable::ScrollTo(int col, int row) {
     verticalScrollBar()->setValue(row - 1);
 }
 
+void BuilderTable::ShowCells(const QRect& cells) {
+    // Each way: nothing moves when the cells are in sight; otherwise the
+    // first of them comes into sight one cell from the edge (or as far as
+    // the grid scrolls).
+    auto show = [](QScrollBar* bar, int first, int last) {
+        const int shownFirst = 1 + bar->value(), shownLast = bar->value() + bar->pageStep();
+        if (first >= shownFirst && last <= shownLast) return;
+        bar->setValue(std::max(0, first - 2));
+    };
+    show(horizontalScrollBar(), cells.left(), cells.right());
+    show(verticalScrollBar(), cells.top(), cells.bottom());
+}
+
 QPoint BuilderTable::CellAt(const QPoint& pos) const {
     auto index = [&](int v, int first) {
         if (v < 0) return -1;
@@ -133,6 +177,9 @@ void BuilderTable::drawCell(QPainter& p, int col, int row, const QRect& rect) {
         return;
     }
     if (editor.EditorFilledGrid[col][row] == 1) {
+        // Smoothly scaled, the border stays a line at every scale (a
+        // nearest-pixel scaling drops it below 100 %).
+        p.setRenderHint(QPainter::SmoothPixmapTransform, rect.size() != picture.size());
         p.drawImage(rect, picture);  // a null picture draws nothing
     } else if (selection.contains(col, row)) {
         p.fillRect(rect, editor.CanPlace ? PreviewGreen : PreviewRed);
@@ -311,19 +358,20 @@ void TBuilder::buildPanel() {
         edScaleEnter();
     });
 
-    label(Panel1, QStringLiteral("Label2"), QStringLiteral("X := "), QRect(10, 153, 30, 22), 16, Qt::black,
-          Qt::AlignLeft | Qt::AlignVCenter);
+    // The labels end a few pixels before their edit boxes.
+    label(Panel1, QStringLiteral("Label2"), QStringLiteral("X :="), QRect(6, 153, 31, 22), 15, Qt::black,
+          Qt::AlignRight | Qt::AlignVCenter);
     eDispX = readOnlyEdit(Panel1, QStringLiteral("eDispX"), QStringLiteral("1"), QRect(40, 153, 27, 22));
     UpDown1 = new BuilderUpDown(eDispX, QStringLiteral("UpDown1"), 1, 40, 1);
-    label(Panel1, QStringLiteral("Label3"), QStringLiteral("Y := "), QRect(89, 153, 30, 22), 16, Qt::black,
-          Qt::AlignLeft | Qt::AlignVCenter);
+    label(Panel1, QStringLiteral("Label3"), QStringLiteral("Y :="), QRect(84, 153, 31, 22), 15, Qt::black,
+          Qt::AlignRight | Qt::AlignVCenter);
     eDispY = readOnlyEdit(Panel1, QStringLiteral("eDispY"), QStringLiteral("1"), QRect(118, 153, 27, 22));
     UpDown2 = new BuilderUpDown(eDispY, QStringLiteral("UpDown2"), 1, 40, 1);
     connect(eDispX, &QLineEdit::textChanged, this, [this](const QString& t) { editor.ShiftX = t.toInt(); });
     connect(eDispY, &QLineEdit::textChanged, this, [this](const QString& t) { editor.ShiftY = t.toInt(); });
 
     auto button = [&](const QString& name, const QString& text, QRect geometry, QColor color, const QString& icon) {
-        auto* b = new QPushButton(text, Panel1);
+        auto* b = new PanelButton(text, Panel1);
         b->setObjectName(name);
         b->setGeometry(geometry);
         b->setFlat(true);
@@ -345,15 +393,30 @@ void TBuilder::buildPanel() {
     UpDown3 = new BuilderUpDown(edScale, QStringLiteral("UpDown3"), core::TemplateEditor::MinScale,
                                 core::TemplateEditor::MaxScale, core::TemplateEditor::ScaleStep);
     connect(edScale, &QLineEdit::textChanged, this, [this] { edScaleChange(); });
+    const QString scaleHint = QStringLiteral(
+        "Масштаб сетки в процентах: стрелки справа, или щелчок по сетке с нажатыми Ctrl и пробелом — "
+        "крупнее, Ctrl, Alt и пробелом — мельче");
+    for (QWidget* w : std::initializer_list<QWidget*>{edScale, UpDown3, Panel1->findChild<QLabel*>("Label4")})
+        w->setToolTip(scaleHint);
 
-    SBClearTable = button(QStringLiteral("SBClearTable"), QStringLiteral("Очистить"), QRect(11, 295, 148, 25), red,
+    StatusLine = new QLabel(Panel1);
+    StatusLine->setObjectName(QStringLiteral("StatusLine"));
+    StatusLine->setGeometry(8, 428, 154, 132);
+    StatusLine->setWordWrap(true);
+    StatusLine->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    StatusLine->setFont(boldFont(style::SansFamily, 11));
+    setTextColor(StatusLine, Navy);
+    StatusLine->setText(QStringLiteral("Щелчок — поставить слово, Shift+щелчок — убрать.\n"
+                                       "Масштаб: Ctrl+пробел+щелчок — крупнее, Ctrl+Alt+пробел+щелчок — мельче."));
+
+    SBClearTable = button(QStringLiteral("SBClearTable"), QStringLiteral("Очистить"), QRect(8, 295, 154, 25), red,
                           QStringLiteral("clear"));
-    SBOpenShab = button(QStringLiteral("SBOpenShab"), QStringLiteral("Открыть"), QRect(11, 327, 148, 25), green,
+    SBOpenShab = button(QStringLiteral("SBOpenShab"), QStringLiteral("Открыть"), QRect(8, 327, 154, 25), green,
                         QStringLiteral("open"));
-    SBSaveShab = button(QStringLiteral("SBSaveShab"), QStringLiteral("Сохранить"), QRect(11, 359, 148, 25), green,
+    SBSaveShab = button(QStringLiteral("SBSaveShab"), QStringLiteral("Сохранить"), QRect(8, 359, 154, 25), green,
                         QStringLiteral("save"));
     SBSaveAsShab = button(QStringLiteral("SBSaveAsShab"), QStringLiteral("Сохранить как..."),
-                          QRect(11, 391, 148, 25), green, QStringLiteral("saveas"));
+                          QRect(8, 391, 154, 25), green, QStringLiteral("saveas"));
     connect(SBDisplace, &QPushButton::clicked, this, &TBuilder::SBDisplaceClick);
     connect(SBClearTable, &QPushButton::clicked, this, &TBuilder::SBClearTableClick);
     connect(SBOpenShab, &QPushButton::clicked, this, &TBuilder::SBOpenShabClick);
@@ -565,6 +628,11 @@ void TBuilder::SBClearTableClick() {
 }
 
 void TBuilder::SBDisplaceClick() {
-    RunCommand(this, dialogs, [this] { editor.Shift(); });
+    RunCommand(this, dialogs, [this] {
+        editor.Shift();
+        // The moved template may lie beyond what the grid shows.
+        if (auto bounds = editor.FindTemplateBounds())
+            Table->ShowCells(QRect(QPoint(bounds->Left, bounds->Top), QPoint(bounds->Right, bounds->Bottom)));
+    });
     Table->viewport()->repaint();
 }

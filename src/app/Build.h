@@ -44,6 +44,8 @@ public:
 
     // Scrolls so that the cell is the first shown after the fixed ones.
     void ScrollTo(int leftCol, int topRow);
+    // Scrolls, where needed, so that a rectangle of cells comes into sight.
+    void ShowCells(const QRect& cells);
 
     std::function<void(QMouseEvent*, bool doubleClick)> MousePressed;
     std::function<void(QMouseEvent*)> MouseMoved;
@@ -151,4 +153,5 @@ private:
     QPushButton* SBOpenShab = nullptr;
     QPushButton* SBSaveShab = nullptr;
     QPushButton* SBSaveAsShab = nullptr;
+    QLabel* StatusLine = nullptr;  // what the mouse does on the grid
 };

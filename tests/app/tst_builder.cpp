@@ -2,6 +2,10 @@
 // clicks on the grid, keys, the buttons with scripted file dialogs and
 // questions, the saved bytes, and the direction dialog.
 #include <QDir>
+#include <QLabel>
+#include <QStyle>
+#include <algorithm>
+#include <array>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -255,6 +259,106 @@ private slots:
         for (int i = 0; i < 30; ++i) up->Step(-1);
         QCOMPARE(table->CellSize(), 12);
         QCOMPARE(table->font().pointSize(), 6);
+    }
+
+    void scaleClicksAreNamedOnScreen() {
+        // Nothing else tells that Ctrl+space+click zooms: the scale control's
+        // tip and the editor's status line say it.
+        for (const char* name : {"edScale", "UpDown3"}) {
+            const QString tip = child<QWidget>(name)->toolTip();
+            QVERIFY2(tip.contains("Ctrl") && tip.contains("пробел") && tip.contains("Alt"), name);
+        }
+        auto* status = child<QLabel>("StatusLine");
+        QVERIFY(status->isVisible());
+        QVERIFY(status->text().contains("Ctrl+пробел+щелчок"));
+        QVERIFY(status->text().contains("Ctrl+Alt+пробел+щелчок"));
+        QVERIFY(builder->rect().contains(status->geometry().translated(status->parentWidget()->pos())));
+    }
+
+    void occupiedAndEmptyCellsDifferAtEveryScale() {
+        draw(2, 2, 3, 'H');
+        auto* up = child<BuilderUpDown>("UpDown3");
+        for (int i = 0; i < 30; ++i) up->Step(-1);  // down to the smallest scale
+        for (int scale = core::TemplateEditor::MinScale; scale <= core::TemplateEditor::MaxScale;
+             scale += core::TemplateEditor::ScaleStep) {
+            QCOMPARE(child<QLineEdit>("edScale")->text().toInt(), scale);
+            const QImage view = table->viewport()->grab().toImage();
+            auto mean = [&](int col, int row) {
+                const QRect r = table->CellRect(col, row);
+                double sum[3] = {};
+                for (int y = r.top(); y <= r.bottom(); ++y)
+                    for (int x = r.left(); x <= r.right(); ++x) {
+                        const QColor c = view.pixelColor(x, y);
+                        sum[0] += c.red(), sum[1] += c.green(), sum[2] += c.blue();
+                    }
+                const double n = double(r.width()) * r.height();
+                return std::array<double, 3>{sum[0] / n, sum[1] / n, sum[2] / n};
+            };
+            const auto occupied = mean(3, 2), empty = mean(3, 4);
+            const double distance = std::abs(occupied[0] - empty[0]) + std::abs(occupied[1] - empty[1]) +
+                                    std::abs(occupied[2] - empty[2]);
+            QVERIFY2(distance > 90, qPrintable(QString("scale %1: %2").arg(scale).arg(distance)));
+            up->Step(1);
+        }
+    }
+
+    void labelsAndIconsLeaveRoomBesideTheirNeighbours() {
+        // "X :=" and "Y :=" end before their boxes.
+        for (auto [labelName, editName] : {std::pair{"Label2", "eDispX"}, {"Label3", "eDispY"}}) {
+            auto* label = child<QLabel>(labelName);
+            auto* edit = child<QLineEdit>(editName);
+            const QRect text = label->style()->itemTextRect(label->fontMetrics(), label->contentsRect(),
+                                                            int(label->alignment()), true, label->text());
+            const int textRight = label->mapTo(builder.get(), text.topRight()).x();
+            const int editLeft = edit->mapTo(builder.get(), QPoint(0, 0)).x();
+            QVERIFY2(editLeft - textRight >= 3, labelName);
+            QVERIFY(label->mapTo(builder.get(), text.topLeft()).x() >= 6);
+        }
+        // Every panel button: a blank gap of 3 columns or more between the icon and the caption.
+        draw(2, 2, 3, 'H');  // the buttons enabled
+        for (const char* name : {"SBDisplace", "SBClearTable", "SBOpenShab", "SBSaveShab", "SBSaveAsShab"}) {
+            QPushButton* b = button(name);
+            const QImage image = b->grab().toImage();
+            const QColor ground = image.pixelColor(1, 1);
+            std::vector<bool> ink(image.width());
+            for (int x = 0; x < image.width(); ++x)
+                for (int y = 2; y < image.height() - 2; ++y) {
+                    const QColor c = image.pixelColor(x, y);
+                    if (std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) +
+                            std::abs(c.blue() - ground.blue()) > 60)
+                        ink[x] = true;
+                }
+            const int first = int(std::find(ink.begin(), ink.end(), true) - ink.begin());
+            QVERIFY2(first > 1 && first < image.width(), name);
+            int gap = 0, widest = 0;
+            for (int x = first; x < first + 16 + 8 && x < image.width(); ++x) {
+                gap = ink[x] ? 0 : gap + 1;
+                widest = std::max(widest, gap);
+            }
+            QVERIFY2(widest >= 3, qPrintable(QString("%1: gap %2").arg(name).arg(widest)));
+            QVERIFY2(!ink[image.width() - 2], name);  // the caption ends inside the button
+        }
+    }
+
+    void shiftBringsTheTemplateIntoView() {
+        draw(1, 1, 3, 'H');
+        draw(1, 1, 2, 'V');
+        table->ScrollTo(1, 1);
+        for (int i = 1; i < 26; ++i) child<BuilderUpDown>("UpDown1")->Step(1);
+        for (int i = 1; i < 30; ++i) child<BuilderUpDown>("UpDown2")->Step(1);
+        button("SBDisplace")->click();
+        QCOMPARE(code(26, 30), 2332);
+        // Every cell of the moved template is in sight, without scrolling by hand.
+        for (auto [c, r] : {std::pair{26, 30}, {28, 30}, {26, 31}}) {
+            const QRect cell = table->CellRect(c, r);
+            QVERIFY2(!cell.isNull() && table->viewport()->rect().contains(cell), qPrintable(QString("%1,%2").arg(c).arg(r)));
+        }
+        // A shift within sight scrolls nothing.
+        const int before = table->horizontalScrollBar()->value();
+        for (int i = 0; i < 1; ++i) child<BuilderUpDown>("UpDown1")->Step(1);
+        button("SBDisplace")->click();
+        QCOMPARE(code(27, 30), 2332);
+        QCOMPARE(table->horizontalScrollBar()->value(), before);
     }
 
     void saveWritesTheExactBytes() {
