@@ -11,6 +11,7 @@
 #include "core/cp1251.h"
 #include "core/files.h"
 #include "core/section.h"
+#include "../support/TempDir.h"
 
 namespace {
 
@@ -27,11 +28,13 @@ Result RunCli(std::vector<std::string> args) {
 
 std::string Data(const std::string& rel) { return std::string(TAVRIMO_DATA) + "/" + rel; }
 
-std::string TempFile(const std::string& name, const std::string& bytes) {
-    auto p = std::filesystem::temp_directory_path() / ("tavrimo-cli-" + std::to_string(::getpid()) + "-" + name);
-    core::WriteFileAtomic(p.string(), bytes);
-    return p.string();
+// Files of one test program run, removed when it ends.
+const testing_support::TempDir& Temp() {
+    static const testing_support::TempDir dir;
+    return dir;
 }
+
+std::string TempFile(const std::string& name, const std::string& bytes) { return Temp().File(name, bytes); }
 
 std::vector<std::string> Lines(const std::string& s) {
     std::vector<std::string> v;
@@ -133,12 +136,8 @@ TEST(Cli, CheckPrintsTheTestOfAGameFile) {
     // Example.shab: 3 x 2, КОТ across and КИ down from the top-left cell.
     const std::string shab = Data("Templates/Example.shab");
     auto w = [](const std::string& s) { return cp1251::fromUtf8(s); };
-    auto dir = std::filesystem::temp_directory_path() / ("tavrimo-cli-check-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    auto TempFile = [&](const std::string& name, const std::string& bytes) {
-        core::WriteFileAtomic((dir / name).string(), bytes);
-        return (dir / name).string();
-    };
+    testing_support::TempDir dir;
+    auto TempFile = [&](const std::string& name, const std::string& bytes) { return dir.File(name, bytes); };
     TempFile("Question.rtf", w("Вопросы"));
     // Right, wrong, nothing typed; an unfilled solution with a letter typed over it.
     std::string game = TempFile("game.cpr", w(shab + "\r\nTrue\r\n КК ОБ Т#\r\n @И 0# 0#"));
@@ -158,5 +157,4 @@ TEST(Cli, CheckPrintsTheTestOfAGameFile) {
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find(bad), std::string::npos) << r.err;
     EXPECT_EQ(RunCli({"check"}).status, 2);
-    std::filesystem::remove_all(dir);
 }

@@ -13,6 +13,7 @@
 #include "core/fill.h"
 #include "core/project_file.h"
 #include "core/section.h"
+#include "../support/TempDir.h"
 #include "output/pictures.h"
 
 namespace fs = std::filesystem;
@@ -23,14 +24,7 @@ const std::string kTemplate = TAVRIMO_DATA "/Templates/Small.shab";
 const std::string kSection = TAVRIMO_DATA "/Base/General.bs";
 const std::string kDef = TAVRIMO_DATA "/Def.txt";
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string t = (fs::temp_directory_path() / "tavrimo_cli_XXXXXX").string();
-        path = ::mkdtemp(t.data());
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
+using testing_support::TempDir;
 
 int run(std::vector<std::string> args, std::string* err = nullptr, std::string* out = nullptr) {
     std::ostringstream o, e;
@@ -56,7 +50,7 @@ core::Board filledBoard(core::FillResult* result = nullptr) {
 
 TEST(CliFillOutput, WritesPicturesAndProjectLikeSaveAndExport) {
     TempDir dir;
-    const fs::path pictures = dir.path / "pics", project = dir.path / "new" / "proj";
+    const fs::path pictures = fs::path(dir.Path()) / "pics", project = fs::path(dir.Path()) / "new" / "proj";
     const std::string relativeTemplate = fs::relative(kTemplate, fs::current_path()).string();
     std::string printed;
     ASSERT_EQ(run({"fill", relativeTemplate, "--section", kSection, "--def", kDef, "--seed", "7", "--pictures",
@@ -96,14 +90,14 @@ TEST(CliFillOutput, WritesPicturesAndProjectLikeSaveAndExport) {
 
 TEST(CliFillOutput, RefusesUnwritableFoldersAndRepeatedOptions) {
     TempDir dir;
-    core::WriteFileAtomic((dir.path / "file").string(), "x");
+    core::WriteFileAtomic((fs::path(dir.Path()) / "file").string(), "x");
     std::string err;
-    EXPECT_EQ(run({"fill", kTemplate, "--section", kSection, "--def", kDef, "--pictures", (dir.path / "file/sub").string()}, &err), 1);
+    EXPECT_EQ(run({"fill", kTemplate, "--section", kSection, "--def", kDef, "--pictures", (fs::path(dir.Path()) / "file/sub").string()}, &err), 1);
     EXPECT_NE(err.find("Cross_Free.bmp"), std::string::npos) << err;
-    EXPECT_EQ(run({"fill", kTemplate, "--section", kSection, "--def", kDef, "--project", (dir.path / "file/sub").string()}, &err), 1);
+    EXPECT_EQ(run({"fill", kTemplate, "--section", kSection, "--def", kDef, "--project", (fs::path(dir.Path()) / "file/sub").string()}, &err), 1);
     EXPECT_NE(err.find("Не удалось експортировать файл!\nВозможно"), std::string::npos) << err;
     EXPECT_EQ(run({"fill", kTemplate, "--project", "a", "--project", "b"}), 2);
     EXPECT_EQ(run({"fill", kTemplate, "--pictures"}), 2);
-    EXPECT_EQ(run({"project", (dir.path / "file").string()}, &err), 1);
-    EXPECT_NE(err.find((dir.path / "file").string()), std::string::npos) << err;
+    EXPECT_EQ(run({"project", (fs::path(dir.Path()) / "file").string()}, &err), 1);
+    EXPECT_NE(err.find((fs::path(dir.Path()) / "file").string()), std::string::npos) << err;
 }

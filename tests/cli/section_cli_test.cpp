@@ -10,6 +10,7 @@
 #include "core/cp1251.h"
 #include "core/files.h"
 #include "core/section.h"
+#include "../support/TempDir.h"
 
 namespace {
 
@@ -28,15 +29,12 @@ std::string W(const std::string& utf8) { return cp1251::fromUtf8(utf8); }
 
 class SectionCli : public testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("tavrimo-section-cli-" + std::to_string(::getpid()) + "-" +
-                                 testing::UnitTest::GetInstance()->current_test_info()->name());
+    testing_support::TempDir temp;
+    std::filesystem::path dir = temp.Path();
     std::string file = (dir / "s.bs").string();
     void SetUp() override {
-        std::filesystem::create_directories(dir);
         core::WriteFileAtomic(file, core::FormatSection({W("ДА\t\tСогласие"), W("ДОМ\t\tЖилище"), W("КОТ\t\tМурлыка")}));
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
     std::string Bytes() const { return core::ReadFileBytes(file); }
     std::string Write(const std::string& name, const std::string& bytes) {
         std::string p = (dir / name).string();

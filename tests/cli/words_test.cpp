@@ -8,6 +8,7 @@
 #include "core/cp1251.h"
 #include "core/files.h"
 #include "core/section.h"
+#include "../support/TempDir.h"
 
 namespace {
 
@@ -26,9 +27,8 @@ Result Words(std::vector<std::string> args) {
 std::string Section(const std::string& name, const std::vector<std::string>& utf8Lines) {
     std::vector<std::string> lines;
     for (const auto& l : utf8Lines) lines.push_back(cp1251::fromUtf8(l));
-    auto p = std::filesystem::temp_directory_path() / ("tavrimo-words-" + std::to_string(::getpid()) + "-" + name);
-    core::WriteFileAtomic(p.string(), core::FormatSection(lines));
-    return p.string();
+    static const testing_support::TempDir dir;  // removed when the test program ends
+    return dir.File(name, core::FormatSection(lines));
 }
 
 }  // namespace

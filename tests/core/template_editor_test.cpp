@@ -11,6 +11,7 @@
 #include "core/files.h"
 #include "core/template_editor.h"
 #include "core/template_file.h"
+#include "../support/TempDir.h"
 
 using namespace core;
 namespace fs = std::filesystem;
@@ -56,10 +57,10 @@ void ExpectSound(const TemplateEditor& e) {
     }
 }
 
+// One folder for the files of this program's run, removed when it ends.
 std::string TempDir() {
-    auto dir = fs::temp_directory_path() / ("tavrimo_editor_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    return dir.string();
+    static const testing_support::TempDir dir;
+    return dir.Path();
 }
 
 }  // namespace
@@ -316,7 +317,6 @@ TEST(TemplateEditorFiles, BoundsWrittenAndReopenedAtTheCorner) {
     EXPECT_EQ(b.ColCount, 8);
     EXPECT_EQ(b.RowCount, 7);
     EXPECT_EQ(b.SlotCount, 3);
-    fs::remove_all(TempDir());
 }
 
 TEST(TemplateEditorFiles, OpenRefusesWhatTheGridCannotHold) {
@@ -350,7 +350,6 @@ TEST(TemplateEditorFiles, OpenRefusesWhatTheGridCannotHold) {
     }
     TemplateEditor e;
     EXPECT_THROW(e.OpenFrom(dir + "/missing.shab"), Error);
-    fs::remove_all(dir);
 }
 
 TEST(TemplateEditorFiles, MoreWordsThanAFillTakesStillReopen) {
@@ -366,7 +365,6 @@ TEST(TemplateEditorFiles, MoreWordsThanAFillTakesStillReopen) {
     EXPECT_EQ(o.TemplateBytes(), e.TemplateBytes());
     Board b;
     EXPECT_THROW(b.ReadTemplate(path), Error) << "the main window still refuses it";
-    fs::remove_all(TempDir());
 }
 
 TEST(TemplateEditorFiles, LineEndsAfterTheLastRowReadTheSame) {
@@ -379,7 +377,6 @@ TEST(TemplateEditorFiles, LineEndsAfterTheLastRowReadTheSame) {
         e.OpenFrom(dir + "/t.shab");
         EXPECT_EQ(e.TemplateBytes(), plain);
     }
-    fs::remove_all(dir);
 }
 
 TEST(TemplateEditorFiles, SaveFailuresKeepTheUnsavedFlag) {
@@ -414,7 +411,6 @@ TEST(TemplateEditorFiles, SaveFailuresKeepTheUnsavedFlag) {
     EXPECT_FALSE(fs::exists(dir + "/v.shab"));
     EXPECT_THROW(e.SaveTo(dir + "/v.shab"), Error);
     EXPECT_FALSE(fs::exists(dir + "/v.shab"));
-    fs::remove_all(dir);
 }
 
 TEST(TemplateEditorFiles, ExtensionAddedOnlyWhenMissing) {
@@ -493,5 +489,4 @@ TEST(TemplateEditorRandom, EveryPlacedWordKeepsTheTemplateReadable) {
             EXPECT_GT(b.SlotCount, 0);
         }
     }
-    fs::remove_all(TempDir());
 }

@@ -6,36 +6,15 @@
 #include <random>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 #include "core/board.h"
 #include "core/cp1251.h"
 #include "core/files.h"
 #include "core/template_file.h"
 #include "core/section.h"
+#include "../support/TempDir.h"
 
 namespace testing_support {
-
-// A fresh temporary folder, removed with the object.
-class TempDir {
-public:
-    TempDir() {
-        static int n = 0;
-        path_ = std::filesystem::temp_directory_path() /
-                ("tavrimo-test-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() { std::filesystem::remove_all(path_); }
-    std::string File(const std::string& name, const std::string& bytes) const {
-        std::string p = (path_ / name).string();
-        core::WriteFileAtomic(p, bytes);
-        return p;
-    }
-    std::string Path(const std::string& name = "") const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
 
 // CP1251 bytes of UTF-8 text, for readable test data.
 inline std::string W(const std::string& utf8) { return cp1251::fromUtf8(utf8); }
