@@ -114,11 +114,11 @@ void prepareFileDialog(QFileDialog& dialog) {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setProxyModel(new RussianFileColumns(&dialog));
     dialog.setViewMode(QFileDialog::Detail);
-    dialog.resize(780, 460);
+    dialog.resize(900, 480);
+    // Sizes, types and dates are shown whole; the names take the rest.
     if (auto* view = dialog.findChild<QTreeView*>("treeView")) {
-        view->header()->resizeSection(0, 300);
-        view->header()->resizeSection(1, 90);
-        view->header()->resizeSection(2, 170);
+        view->header()->resizeSection(0, 260);
+        for (int column : {1, 2, 3}) view->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     }
 }
 

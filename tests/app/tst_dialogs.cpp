@@ -119,7 +119,13 @@ private slots:
         QCOMPARE(LatinWords(ControlTexts(dialog.get())), QStringList());
         // The type column shows its texts whole.
         auto* view = dialog->findChild<QTreeView*>("treeView");
-        QVERIFY(view->header()->sectionSize(2) >= view->fontMetrics().horizontalAdvance("Документ RTF") + 10);
+        for (int column : {1, 2, 3}) {
+            int widest = 0;
+            for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r)
+                widest = std::max(widest, view->fontMetrics().horizontalAdvance(
+                                              view->model()->index(r, column, view->rootIndex()).data().toString()));
+            QTRY_VERIFY2(view->header()->sectionSize(column) >= widest + 6, qPrintable(QString::number(column)));
+        }
     }
 
     void saveDialogSpeaksRussian() {
