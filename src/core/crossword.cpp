@@ -2,11 +2,10 @@
 // ways a whole new document comes to be (template, project, fill).
 #include "core/crossword.h"
 
-#include <algorithm>
-
 #include "core/error.h"
 #include "core/files.h"
 #include "core/project_file.h"
+#include "core/record_editor.h"
 #include "core/section.h"
 
 namespace core {
@@ -29,23 +28,6 @@ std::string UnfilledQuestionLine(int number) { return std::to_string(number) + "
 
 bool IsUnfilledQuestionLine(std::string_view line, int number) { return line == UnfilledQuestionLine(number); }
 
-std::string ExtractQuestion(std::string_view line) {
-    size_t star = line.find('*');
-    if (star == std::string_view::npos) return std::string(line);
-    std::string rest(line.substr(star + 1));
-    if (size_t next = rest.find('*'); next != std::string::npos) rest.erase(next, 1);
-    return rest;
-}
-
-std::string ReplacedQuestion(std::string_view line, std::string_view question) {
-    size_t star = line.find('*');
-    if (star == std::string_view::npos) return std::string(line);
-    std::string out(line.substr(0, star + 1));
-    out += question;
-    out += line.back();  // the closing "*"
-    return out;
-}
-
 std::string Crossword::QuestionText() const {
     std::string text;
     for (size_t i = 0; i < QuestionLines.size(); ++i) {
@@ -58,16 +40,7 @@ std::string Crossword::QuestionText() const {
 void Crossword::SetQuestionText(std::string_view memoText) { QuestionLines = SplitLines(memoText); }
 
 int Crossword::FindQuestionLine(int first, int last, int number) const {
-    first = std::max(first, 0);
-    last = std::min(last, static_cast<int>(QuestionLines.size()) - 1);
-    while (first <= last) {
-        const int mid = (first + last) / 2;
-        const long n = QuestionLineNumber(QuestionLines[mid]);
-        if (n == number) return mid;
-        if (n > number) last = mid - 1;
-        else first = mid + 1;
-    }
-    return 0;
+    return core::FindQuestionLine(QuestionLines, first, last, number);
 }
 
 int Crossword::FindHorizontalQuestionLine(int number) const {

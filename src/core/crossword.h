@@ -25,11 +25,8 @@ std::string FilledQuestionLine(int number, std::string_view question);
 std::string UnfilledQuestionLine(int number);
 // True when the line is exactly the unfilled form of `number`.
 bool IsUnfilledQuestionLine(std::string_view line, int number);
-// The text between the first "*" and the next one ("???" for the unfilled form).
-std::string ExtractQuestion(std::string_view line);
-// The line with the text between its first "*" and its last character replaced
-// by `question`; a line without "*" is returned as it is.
-std::string ReplacedQuestion(std::string_view line, std::string_view question);
+// Reading and replacing the question of a line: ExtractQuestion and
+// ReplaceQuestion in record_editor.h.
 
 struct Crossword {
     core::Board Board;
@@ -51,9 +48,8 @@ struct Crossword {
     std::string QuestionText() const;
     void SetQuestionText(std::string_view memoText);
 
-    // Binary search for the line carrying `number` among the lines first..last
-    // of one block (both sorted by number); 0 when it is not there. Indexes
-    // outside the question lines are never returned.
+    // The line carrying `number` among the lines first..last of one block
+    // (core::FindQuestionLine of record_editor.h); 0 when it is not there.
     int FindQuestionLine(int first, int last, int number) const;
     int FindHorizontalQuestionLine(int number) const;  // lines 1 .. H
     int FindVerticalQuestionLine(int number) const;    // lines H + 4 .. the last

@@ -10,6 +10,7 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 #include "Tavrimo.h"
@@ -130,6 +131,33 @@ private slots:
         QCOMPARE(dialogs.asked.size(), size_t(1));
         QVERIFY2(dialogs.asked[0].text.contains("Cross_Free.bmp"), qPrintable(dialogs.asked[0].text));
         QVERIFY(g->Save->isEnabled());
+    }
+
+    // The board view and the memo show the document after every command that changes it.
+    void viewFollowsTheDocumentThroughEveryCommand() {
+        auto f = Start();
+        QCOMPARE(ViewMismatch(*f), QString());
+        const std::pair<const char*, std::function<void()>> steps[] = {
+            {"open", [&] { Open(*f, "Small.shab"); }},
+            {"fill", [&] { Fill(*f); }},
+            {"save as", [&] { SaveAs(*f, program->path() + "out"); }},
+            {"export", [&] { Export(*f, program->path() + "proj"); }},
+            {"new", [&] { f->New->trigger(); }},
+            {"fill again", [&] { Fill(*f); }},
+            {"import", [&] {
+                 dialogs.yesNoAnswers.push_back(true);
+                 Import(*f, program->path() + "proj/Main.cpr");
+             }},
+            {"open another", [&] {
+                 dialogs.yesNoAnswers.push_back(true);
+                 Open(*f, "Tiny.shab");
+             }},
+        };
+        for (const auto& [name, step] : steps) {
+            step();
+            QVERIFY2(ViewMismatch(*f).isEmpty(), qPrintable(QString(name) + ": " + ViewMismatch(*f)));
+        }
+        QVERIFY(dialogs.yesNoAnswers.empty());
     }
 
     void exportThenImportGivesBackTheCrossword() {

@@ -47,13 +47,6 @@ TEST(Crossword, QuestionLineForms) {
     EXPECT_FALSE(IsUnfilledQuestionLine("7. *??*", 7));
     EXPECT_EQ(QuestionLineNumber("123. *x. y*"), 123);
     EXPECT_EQ(QuestionLineNumber("no number"), 0);
-
-    EXPECT_EQ(ExtractQuestion("7. *???*"), "???");
-    EXPECT_EQ(ExtractQuestion("7. *a*b*"), "ab*");  // the first two stars go
-    EXPECT_EQ(ReplacedQuestion("7. *old*", "new"), "7. *new*");
-    EXPECT_EQ(ReplacedQuestion("7. *???*", "???"), UnfilledQuestionLine(7));
-    EXPECT_EQ(ReplacedQuestion("7. *", "q"), "7. *q*");
-    EXPECT_EQ(ReplacedQuestion("header", "q"), "header");
 }
 
 TEST(Crossword, QuestionTextIsTheLinesJoinedWithLineFeeds) {
