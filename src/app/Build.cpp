@@ -404,10 +404,11 @@ void TBuilder::buildPanel() {
     StatusLine->setGeometry(8, 428, 154, 132);
     StatusLine->setWordWrap(true);
     StatusLine->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    StatusLine->setFont(boldFont(style::SansFamily, 11));
+    StatusLine->setFont(boldFont(style::SansFamily, 10));
     setTextColor(StatusLine, Navy);
-    StatusLine->setText(QStringLiteral("Щелчок — поставить слово, Shift+щелчок — убрать.\n"
-                                       "Масштаб: Ctrl+пробел+щелчок — крупнее, Ctrl+Alt+пробел+щелчок — мельче."));
+    StatusLine->setText(QStringLiteral("Щелчок — поставить слово, Shift+щелчок — убрать.\n\n"
+                                       "Масштаб мышью:\nкрупнее — Ctrl+пробел+щелчок,\n"
+                                       "мельче — Ctrl+Alt+пробел+щелчок."));
 
     SBClearTable = button(QStringLiteral("SBClearTable"), QStringLiteral("Очистить"), QRect(8, 295, 154, 25), red,
                           QStringLiteral("clear"));

@@ -273,6 +273,10 @@ private slots:
         QVERIFY(status->text().contains("Ctrl+пробел+щелчок"));
         QVERIFY(status->text().contains("Ctrl+Alt+пробел+щелчок"));
         QVERIFY(builder->rect().contains(status->geometry().translated(status->parentWidget()->pos())));
+        // Every word fits the line's width (the label breaks lines at blanks only).
+        for (const QString& word : status->text().split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
+            QVERIFY2(status->fontMetrics().horizontalAdvance(word) <= status->contentsRect().width(), qPrintable(word));
+        QVERIFY(status->heightForWidth(status->width()) <= status->height());
     }
 
     void occupiedAndEmptyCellsDifferAtEveryScale() {
