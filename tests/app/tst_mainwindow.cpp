@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QScrollBar>
+#include <QSet>
 #include <QSettings>
 #include <QSplitter>
 #include <QTextBrowser>
@@ -765,6 +766,50 @@ private slots:
             QCOMPARE(tb->toolTip(), QString(b.hint));
             QVERIFY(!tb->icon().isNull());
         }
+    }
+
+    void numbersOfThreeDigitsLeaveTheLetterReadable() {
+        // 9 rows of 13 two-letter words each: numbers up to 117.
+        QStringList rows;
+        for (int r = 1; r <= 17; ++r) {
+            QStringList cells;
+            for (int c = 1; c <= 39; ++c) cells << (r % 2 == 0 ? "0" : (c % 3 == 1 ? "22" : (c % 3 == 2 ? "1" : "0")));
+            rows << cells.join('\t') + '\t';
+        }
+        WriteFile(program->path() + "Templates/Many.shab", ("39\r\n" + rows.join("\r\n")).toLatin1());
+        auto f = Start();
+        Open(*f, "Many.shab");
+        QVERIFY(dialogs.asked.empty());
+        int checked = 0;
+        for (int r = 1; r <= 17; r += 2)
+            for (int c = 1; c <= 39; c += 3) {
+                QPushButton* button = f->NumberButtons[c][r];
+                QLabel* panel = f->CellPanels[c][r];
+                QVERIFY(button && panel);
+                if (button->text().size() < 3) continue;
+                // The ink of the number alone and of the letter alone share no pixel.
+                auto ink = [&](const QString& letter, bool number) {
+                    const QString caption = button->text();
+                    panel->setText(letter);
+                    if (!number) button->setText(QString());
+                    const QImage image = panel->grab().toImage();
+                    button->setText(caption);
+                    QSet<int> dark;
+                    for (int y = 0; y < image.height(); ++y)
+                        for (int x = 0; x < image.width(); ++x)
+                            if (qGray(image.pixel(x, y)) < 150) dark.insert(y * 100 + x);
+                    return dark;
+                };
+                const QSet<int> frame = ink(QString(), false);
+                const QSet<int> number = ink(QString(), true) - frame;
+                QVERIFY(!number.isEmpty());
+                for (const QString& letter : {"Й", "Ё", "Ш", "Ж", "Д"}) {
+                    const QSet<int> letterInk = ink(letter, false) - frame;
+                    QVERIFY2(!(number & letterInk).size(), qPrintable(button->text() + " " + letter));
+                }
+                ++checked;
+            }
+        QVERIFY(checked >= 17);
     }
 
     void windowFitsTheScreenAndKeepsItsSizeBetweenRuns() {
