@@ -78,6 +78,8 @@ public:
     void SetSectionEditor(QDialog* editor) { sectionEditor_ = editor; }
     // The record editor's reaction to a numbered button (outside game mode).
     std::function<void(QPushButton*)> NumberButtonClicked;
+    // "Редактор записей": opens the record editor at question 1.
+    std::function<void()> RecordEditorRequested;
 
     // Program parameters; joined without separator they name a template that
     // FormShow opens.
@@ -91,6 +93,8 @@ public:
     int CurtainMs = 120;
 
     bool IsBusy() const { return busy_ > 0; }
+    // The word base section of the fill, chosen in the section menu.
+    const QString& SectionPath() const { return CurrentSectionPath; }
 
     // --- the crossword ----------------------------------------------------------
     const core::Crossword& Document() const { return doc_; }

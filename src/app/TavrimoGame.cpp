@@ -182,4 +182,6 @@ void TForm1::miSaveResultClick() {
     }
 }
 
-void TForm1::EditRecordClick() {}
+void TForm1::EditRecordClick() {
+    if (RecordEditorRequested) RecordEditorRequested();
+}

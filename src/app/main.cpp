@@ -5,6 +5,7 @@
 #include "Build.h"
 #include "Dialogs.h"
 #include "EditBaseWord.h"
+#include "Editing.h"
 #include "FileListUnit.h"
 #include "Napravlenie.h"
 #include "Tavrimo.h"
@@ -17,7 +18,9 @@ int main(int argc, char** argv) {
     const QString programFolder = QCoreApplication::applicationDirPath() + '/';
     // The windows live for the whole run, made in this order.
     TForm1 form(dialogs, programFolder);
+    TEditForm editForm(form, dialogs);
     TNaprav naprav(&form);
+    editForm.SetDirectionDialog(&naprav);
     TBuilder builder(dialogs, programFolder, &form);
     builder.SetDirectionDialog(&naprav);
     form.SetDirectionDialog(&naprav);

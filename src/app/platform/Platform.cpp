@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QUrl>
 
 namespace platform {
@@ -16,5 +17,9 @@ std::function<void(const QString& path)> DocumentOpener = [](const QString& path
 void OpenDocument(const QString& path) {
     if (DocumentOpener) DocumentOpener(path);
 }
+
+// The modifiers of the event being handled, which the toolkit keeps up to
+// date for real and for synthesized input alike.
+bool ShiftHeld() { return QGuiApplication::keyboardModifiers() & Qt::ShiftModifier; }
 
 }  // namespace platform

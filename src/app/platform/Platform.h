@@ -1,5 +1,6 @@
 // What the Windows platform gave the program and Linux gives differently:
-// the keyboard layout and starting the desktop's opener for a document.
+// the keyboard layout, the state of Shift, and starting the desktop's opener
+// for a document.
 #pragma once
 #include <QString>
 #include <functional>
@@ -14,5 +15,9 @@ void ActivateRussianKeyboardLayout();
 // DocumentOpener to see what would be opened.
 extern std::function<void(const QString& path)> DocumentOpener;
 void OpenDocument(const QString& path);
+
+// Whether Shift is held down with the input event being handled (a click
+// on a numbered button clears its word then).
+bool ShiftHeld();
 
 }  // namespace platform
