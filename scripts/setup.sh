@@ -9,6 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   fonts-liberation
   xdg-utils desktop-file-utils shared-mime-info libfile-mimeinfo-perl
+  appstream dpkg-dev
 )
 
 missing=()

@@ -249,7 +249,10 @@ void BuilderUpDown::Step(int direction) {
 // --- the window -------------------------------------------------------------------
 
 TBuilder::TBuilder(Dialogs& dialogs, const QString& programFolder, QWidget* parent)
-    : QDialog(parent), dialogs(dialogs), programFolder(programFolder) {
+    : QDialog(parent),
+      dialogs(dialogs),
+      data(core::LocateData(programFolder.toStdString())),
+      programFolder(QString::fromStdString(data.ProgramFolder)) {
     setObjectName(QStringLiteral("Builder"));
     setWindowTitle(QStringLiteral("Редактор шаблонов"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
@@ -577,9 +580,15 @@ void TBuilder::TableMouseDown(Qt::MouseButton button, Qt::MouseButtons buttons, 
     ShowState();
 }
 
+QString TBuilder::SaveFolder() const {
+    // Installed, the shipped Templates folder is read-only: new templates go
+    // to the user's own Templates folder, made here on first need.
+    return data.Installed ? QString::fromStdString(data.WriteFolder("Templates")) : QString();
+}
+
 bool TBuilder::SaveTemplate() {
     if (editor.EditorFileName.empty()) {
-        auto name = dialogs.SaveFile(this, QString(), TemplateFilter);
+        auto name = dialogs.SaveFile(this, SaveFolder(), TemplateFilter);
         if (!name) return false;
         editor.EditorFileName = core::WithTemplateExtension(pathOf(*name));
     }
@@ -602,7 +611,7 @@ void TBuilder::SBSaveShabClick() {
 
 void TBuilder::SBSaveAsShabClick() {
     RunCommand(this, dialogs, [this] {
-        auto name = dialogs.SaveFile(this, QString(), TemplateFilter);
+        auto name = dialogs.SaveFile(this, SaveFolder(), TemplateFilter);
         if (name) editor.SaveAsTo(core::WithTemplateExtension(pathOf(*name)));
     });
     ShowState();

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "Dialogs.h"
+#include "core/data_location.h"
 #include "core/template_editor.h"
 
 class QGroupBox;
@@ -124,6 +125,7 @@ protected:
 
 private:
     void buildPanel();
+    QString SaveFolder() const;  // the save dialog's first folder
     bool SaveTemplate();        // false when no name was given; raises when writing fails
     void AskAboutUnsaved();     // raises when the save asked for fails
     void ShowState();           // the editor's state onto the controls
@@ -131,7 +133,8 @@ private:
     void UpdatePreview();
 
     Dialogs& dialogs;
-    QString programFolder;
+    core::DataFolders data;
+    QString programFolder;  // the shipped data
     core::TemplateEditor editor;
     QImage cellPicture;
     TNaprav* naprav = nullptr;

@@ -147,7 +147,8 @@ void QuestionMemo::insertFromMimeData(const QMimeData* source) {
 // --- the window -----------------------------------------------------------------------------
 
 TFormEditBase::TFormEditBase(Dialogs& dialogs, const QString& programFolder, QWidget* parent)
-    : QDialog(parent), ProgramFolder(programFolder), dialogs_(dialogs) {
+    : QDialog(parent), Data(core::LocateData(programFolder.toStdString())),
+      ProgramFolder(QString::fromStdString(Data.ProgramFolder)), dialogs_(dialogs) {
     setObjectName("FormEditBase");
     setWindowTitle(QStringLiteral("Редактор разделов базы данных"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -275,7 +276,15 @@ TFormEditBase::TFormEditBase(Dialogs& dialogs, const QString& programFolder, QWi
 void TFormEditBase::command(const std::function<void()>& handler) { RunCommand(this, dialogs_, handler); }
 
 QString TFormEditBase::SectionPath(int index) const {
-    return ProgramFolder + "Base/" + FileList->document()->findBlockByNumber(index).text();
+    return QString::fromStdString(Data.ReadPath(SectionFile(index)));
+}
+
+QString TFormEditBase::SectionWritePath(int index) const {
+    return QString::fromStdString(Data.WritePath(SectionFile(index)));
+}
+
+std::string TFormEditBase::SectionFile(int index) const {
+    return "Base/" + FileList->document()->findBlockByNumber(index).text().toStdString();
 }
 
 int TFormEditBase::SelectedRow() const {
@@ -474,7 +483,7 @@ void TFormEditBase::spDelRecClick() {
 bool TFormEditBase::SaveSection(int index) {
     if (!editable_) return false;
     try {
-        Rows.Save(SectionPath(index).toStdString());
+        Rows.Save(SectionWritePath(index).toStdString());
     } catch (const core::Error&) {
         // The file on disk is the old one, whole: the atomic write never touched it.
         dialogs_.ShowMessage(this, Dialogs::Kind::Error, QString::fromUtf8(AccessErrorText));

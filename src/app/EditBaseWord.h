@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Dialogs.h"
+#include "core/data_location.h"
 #include "core/section_editor.h"
 
 class QComboBox;
@@ -74,12 +75,17 @@ public:
     TFormEditBase(Dialogs& dialogs, const QString& programFolder, QWidget* parent = nullptr);
 
     // --- state ------------------------------------------------------------------
-    QString ProgramFolder;     // ends with '/'
+    core::DataFolders Data;    // shipped sections and the user's copy of changed ones
+    QString ProgramFolder;     // the shipped data, ends with '/'
     int EnteredSection = -1;   // the section current when cbRazdel last got the focus
     core::SectionRows Rows;    // the records on the grid and their LengthIndex
     bool AddMode() const { return addMode_; }
-    // The file of section i: ProgramFolder + "Base/" + line i of FileList.
+    // The file of section i ("Base/" + line i of FileList) to read: the
+    // user's copy when there is one, else the shipped file; and to save:
+    // the user's copy when installed, beside the program in a build.
     QString SectionPath(int index) const;
+    QString SectionWritePath(int index) const;
+    std::string SectionFile(int index) const;
     // The grid row selected (from 1).
     int SelectedRow() const;
     void SelectRow(int row);

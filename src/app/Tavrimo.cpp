@@ -74,7 +74,8 @@ bool InstallRussianQtTexts() {
 TForm1::TForm1(Dialogs& dialogs_, const QString& programFolder, QWidget* parent)
     : QMainWindow(parent), dialogs(dialogs_), ProgramFolder(programFolder) {
     InitTavrimoResources();
-    if (!ProgramFolder.endsWith('/')) ProgramFolder += '/';
+    Data = core::LocateData(ProgramFolder.toStdString());
+    ProgramFolder = QString::fromStdString(Data.ProgramFolder);
     setObjectName("Form1");
     setWindowTitle(QStringLiteral("Tavrimo"));
     setWindowIcon(QIcon(":/icons/tavrimo.svg"));
@@ -521,7 +522,8 @@ void TForm1::FormShow() {
     }
     CheckSectionFile();
     OpenDialogFolder = ProgramFolder + "Templates";
-    SaveDialogFolder = ProgramFolder + "Templates";
+    // An installed program's folder is read-only: pictures go to the home folder first.
+    SaveDialogFolder = Data.Installed ? QDir::homePath() : ProgramFolder + "Templates";
     if (!parameters_.isEmpty() || !startMessages_.isEmpty()) {
         // Busy until then, so that no other command replaces the board first.
         ++busy_;
@@ -549,7 +551,8 @@ void TForm1::ContinueStartWhenPainted(int tries) {
 }
 
 void TForm1::CheckSectionFile() {
-    CurrentSectionPath = ProgramFolder + "Base/General.bs";
+    currentSectionFile_ = "Base/General.bs";
+    CurrentSectionPath = QString::fromStdString(Data.ReadPath(currentSectionFile_));
     QFile file(CurrentSectionPath);
     if (!file.open(QIODevice::ReadOnly)) {
         startMessages_ << QString::fromUtf8(core::MissingSectionMessage(CurrentSectionPath.toStdString()));
@@ -647,7 +650,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
 // --- sections, formatting, other windows, help ---------------------------------------
 
 void TForm1::ItemThemeClick(QAction* item) {
-    CurrentSectionPath = ProgramFolder + "Base/" + item->objectName() + ".bs";
+    currentSectionFile_ = "Base/" + item->objectName().toStdString() + ".bs";
+    CurrentSectionPath = QString::fromStdString(Data.ReadPath(currentSectionFile_));
     StatusPanels[0]->setText(item->text());
 }
 

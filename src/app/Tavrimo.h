@@ -16,6 +16,7 @@
 #include "core/board.h"
 #include "core/command_states.h"
 #include "core/crossword.h"
+#include "core/data_location.h"
 #include "core/game.h"
 #include "core/fill.h"
 
@@ -214,7 +215,11 @@ private:
     // while its unsaved condition (pictures, game, import) holds; false at the first No.
     bool ConfirmReplacing(const char* pictureText, const char* gameText, const char* importText);
 
+    // Where the shipped data is read (ProgramFolder: the executable's folder
+    // in a build, ../share/tavrimo installed) and where the user's changes go.
+    core::DataFolders Data;
     QString ProgramFolder;        // ends with '/'
+    std::string currentSectionFile_;  // the chosen section relative to the data folders ("Base/General.bs")
     QString CurrentSectionPath;
     QString OpenDialogFolder;     // first folder of the template open dialog (Templates)
     QString SaveDialogFolder;     // first folder of the folder choice of Save (Templates)

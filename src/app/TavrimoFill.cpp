@@ -19,6 +19,8 @@ struct FillJob {
 };
 
 void TForm1::BuildClick() {
+    // The section is looked up afresh: the section editor may have made the user's own copy since.
+    if (!currentSectionFile_.empty()) CurrentSectionPath = QString::fromStdString(Data.ReadPath(currentSectionFile_));
     const std::string sectionPath = CurrentSectionPath.toStdString();
     core::LengthIndex index;
     if (!core::ReadLengthIndex(sectionPath, index)) {

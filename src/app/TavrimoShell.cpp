@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
 
@@ -83,6 +84,9 @@ private:
 void TForm1::RegisterWithShell() {
     setAcceptDrops(true);
     qApp->installEventFilter(new DropRouter(this));
+    // An installed program's package ships the association; writing the
+    // user's own copy too would let the two disagree after an upgrade.
+    if (Data.Installed && QFileInfo::exists(ProgramFolder + "../applications/" + platform::DesktopEntryId)) return;
     if (!platform::RegisterTemplateType(QCoreApplication::applicationFilePath()))
         dialogs.ShowMessage(this, Dialogs::Kind::Error,
                             QStringLiteral("Не удалось зарегестрировать программу в реестре!\r"

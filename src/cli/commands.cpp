@@ -12,6 +12,7 @@
 #include "core/board.h"
 #include "core/cp1251.h"
 #include "core/crossword.h"
+#include "core/data_location.h"
 #include "core/error.h"
 #include "core/fill.h"
 #include "core/full_fill.h"
@@ -170,7 +171,7 @@ void sectionOption(const std::string& option, const std::string& value, std::opt
         return;
     }
     for (const auto& info : core::Sections)
-        if (value == info.Name) path = ProgramFolder() + "Base/" + info.File;
+        if (value == info.Name) path = Data().ReadPath(std::string("Base/") + info.File);
     if (!path) throw Usage{};
 }
 
@@ -185,7 +186,7 @@ int words(const std::vector<std::string>& args, std::ostream& out) {
     std::optional<std::string> mask = cp1251::tryFromUtf8(args[1]);
     if (!mask) throw core::Error("Маска \"" + args[1] + "\" содержит знаки, которых нет в кодировке Windows-1251.");
     std::string normalized = core::NormalizeMask(*mask, args[1]);
-    if (!sectionPath) sectionPath = ProgramFolder() + "Base/General.bs";
+    if (!sectionPath) sectionPath = Data().ReadPath("Base/General.bs");
 
     core::LengthIndex index;
     if (!core::ReadLengthIndex(*sectionPath, index)) throw core::Error(core::MissingSectionMessage(*sectionPath));
@@ -214,7 +215,7 @@ int fill(const std::vector<std::string>& args, std::ostream& out) {
             sectionPath = v;
         } else if (a == "--section-name" && !sectionPath) {
             for (const auto& info : core::Sections)
-                if (v == info.Name) sectionPath = ProgramFolder() + "Base/" + info.File;
+                if (v == info.Name) sectionPath = Data().ReadPath(std::string("Base/") + info.File);
             if (!sectionPath) throw Usage{};
             named = true;
         } else if (a == "--def" && !defPath) {
@@ -234,7 +235,7 @@ int fill(const std::vector<std::string>& args, std::ostream& out) {
         }
     }
     (void)named;
-    if (!sectionPath) sectionPath = ProgramFolder() + "Base/General.bs";
+    if (!sectionPath) sectionPath = Data().ReadPath("Base/General.bs");
     if (!defPath) defPath = ProgramFolder() + "Def.txt";
     if (!seed) seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 
@@ -262,13 +263,9 @@ int fill(const std::vector<std::string>& args, std::ostream& out) {
 
 }  // namespace
 
-std::string ProgramFolder() {
-    std::string buf(PATH_MAX, '\0');
-    ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
-    if (n <= 0) return "./";
-    buf.resize(static_cast<size_t>(n));
-    return buf.substr(0, buf.find_last_of('/') + 1);
-}
+core::DataFolders Data() { return core::LocateData(core::ExecutableFolder()); }
+
+std::string ProgramFolder() { return Data().ProgramFolder; }
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     try {

@@ -30,10 +30,21 @@ const char* const SectionUsage =
 
 namespace {
 
-std::string sectionPath(const std::string& file) {
+// Where a section is read from and written to. A section named as the menu
+// shows it is the program's own: read from the user's copy when there is one,
+// written to the user's copy when the program is installed.
+struct SectionFiles {
+    std::string Read, Write;
+};
+
+SectionFiles sectionPath(const std::string& file) {
     for (const auto& info : core::Sections)
-        if (file == info.Caption) return ProgramFolder() + "Base/" + info.File;
-    return file;
+        if (file == info.Caption) {
+            const core::DataFolders data = Data();
+            const std::string relative = std::string("Base/") + info.File;
+            return {data.ReadPath(relative), data.WritePath(relative)};
+        }
+    return {file, file};
 }
 
 // The section's rows; a missing file is a new, empty section when `mayCreate`.
@@ -56,18 +67,19 @@ std::string trimmed(std::string_view s) {
 }
 
 int add(const std::vector<std::string>& args) {
-    const std::string path = sectionPath(args[2]);
+    const SectionFiles files = sectionPath(args[2]);
     const std::string word = answerOf(args[3]);
     const std::string question = cp1251::fromUtf8(args[4]);
     core::CheckQuestion(question);
-    core::SectionRows rows = openRows(path, true);
+    core::SectionRows rows = openRows(files.Read, true);
     if (rows.AddRecord(word, question).Found) throw core::Error(core::DuplicateWordMessage);
-    rows.Save(path);
+    rows.Save(files.Write);
     return 0;
 }
 
 int remove(const std::vector<std::string>& args) {
-    const std::string path = sectionPath(args[2]);
+    const SectionFiles files = sectionPath(args[2]);
+    const std::string& path = files.Read;
     std::optional<std::string> word = cp1251::tryFromUtf8(args[3]);
     core::SectionRows rows = openRows(path, false);
     // Small letters are taken as capitals, as the answer box takes them.
@@ -77,7 +89,7 @@ int remove(const std::vector<std::string>& args) {
     const int row = rows.RowOfWord(key);
     if (row == 0) throw core::Error("Раздел " + path + " не содержит слова " + args[3] + ".");
     rows.DeleteRow(row);
-    rows.Save(path);
+    rows.Save(files.Write);
     return 0;
 }
 
@@ -91,9 +103,9 @@ int import(const std::vector<std::string>& args, std::ostream& out, std::ostream
     } else if (args.size() != 4) {
         return -1;
     }
-    const std::string path = sectionPath(args[2]);
+    const SectionFiles files = sectionPath(args[2]);
     const std::string& listPath = args[3];
-    core::SectionRows rows = openRows(path, true);
+    core::SectionRows rows = openRows(files.Read, true);
     std::vector<std::string> lines = core::SplitLines(core::ReadFileBytes(listPath));
 
     int added = 0, skipped = 0, refused = 0;
@@ -121,7 +133,7 @@ int import(const std::vector<std::string>& args, std::ostream& out, std::ostream
         }
     }
     err << report;
-    if (added > 0) rows.Save(path);
+    if (added > 0) rows.Save(files.Write);
     out << "added " << added << ", skipped " << skipped << ", refused " << refused << "\n";
     return 0;
 }

@@ -1,12 +1,14 @@
 // The section editor driven offscreen: adding, deleting and changing records,
 // saving and reloading byte for byte, switching sections, the add-mode timer,
-// files missing, damaged or out of order, and a fill that uses a saved word.
+// files missing, damaged or out of order, and a fill that uses a saved word,
+// also when installed (the user's own copy of the section).
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -38,6 +40,14 @@ QStringList WordColumn(const TFormEditBase& e) {
     QStringList words;
     for (int r = 1; r <= e.Model->rowCount(); ++r) words << Cell(e, r, 1);
     return words;
+}
+
+void CopyFolder(const QString& from, const QString& to) {
+    QDir().mkpath(to);
+    for (const QFileInfo& info : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (info.isDir()) CopyFolder(info.filePath(), to + '/' + info.fileName());
+        else QFile::copy(info.filePath(), to + '/' + info.fileName());
+    }
 }
 
 QByteArray SectionBytes(const QStringList& lines) {
@@ -363,6 +373,52 @@ private slots:
         std::string across;
         for (int c = 1; c <= 3; ++c) across += form.Document().Board.LetterGrid[c][1];
         QCOMPARE(QString::fromStdString(cp1251::toUtf8(across)), QString("ДОМ"));
+    }
+    // Installed, the program folder is read-only: the saved section goes to
+    // the user's copy, the shipped one stays, and the next fill reads the copy.
+    void installedProgramSavesIntoTheUsersCopy() {
+        QTemporaryDir prefix;
+        const QString shared = prefix.path() + "/share/tavrimo/";
+        CopyFolder(program->path(), shared);
+        QDir().mkpath(prefix.path() + "/bin");
+        WriteFile(prefix.path() + "/share/applications/tavrimo.desktop", "[Desktop Entry]\n");
+        const QString userData = qEnvironmentVariable("XDG_DATA_HOME");
+        QDir(userData).removeRecursively();
+        const QByteArray shipped = ReadFile(shared + "Base/General.bs");
+
+        TForm1 form(dialogs, prefix.path() + "/bin/");
+        form.FillSeed = [] { return uint64_t{3}; };
+        TFormEditBase editor(dialogs, prefix.path() + "/bin/", &form);
+        form.SetSectionEditor(&editor);
+        form.show();
+        QTimer::singleShot(0, &editor, [&] {
+            Add(editor, "ДОМ", "Жилище");
+            Add(editor, "ДА", "Согласие");
+            editor.spSaveChange->click();
+            editor.close();
+        });
+        form.EditBase->trigger();
+
+        const QString own = userData + "/tavrimo/Base/General.bs";
+        QVERIFY(ReadFile(own).contains(Cp("ДОМ\t\tЖилище")));
+        QCOMPARE(ReadFile(shared + "Base/General.bs"), shipped);
+        // The package's association is the one the desktop reads: none of the user's own is written.
+        QVERIFY(!QFile::exists(userData + "/applications/tavrimo.desktop"));
+
+        dialogs.fileAnswers.push_back(shared + "Templates/Tiny.shab");
+        form.Open->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!form.IsBusy(), 5000);
+        form.Build->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!dialogs.asked.empty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!form.IsBusy(), 5000);
+        std::string across;
+        for (int c = 1; c <= 3; ++c) across += form.Document().Board.LetterGrid[c][1];
+        QCOMPARE(QString::fromStdString(cp1251::toUtf8(across)), QString("ДОМ"));
+
+        // Opened again, the editor shows the user's copy.
+        editor.show();
+        QVERIFY(WordColumn(editor).contains("ДОМ"));
+        editor.close();
     }
 };
 
