@@ -2,6 +2,7 @@
 #include "core/files.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -98,6 +99,39 @@ std::vector<std::string> SplitLines(std::string_view text) {
     }
     if (start < text.size()) lines.emplace_back(text.substr(start));
     return lines;
+}
+
+namespace {
+
+// Position of the first CR or LF at or after `from`, text.size() when none;
+// eight bytes at a time.
+size_t findLineBreak(std::string_view text, size_t from) {
+    const char* p = text.data();
+    const size_t size = text.size();
+    constexpr uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    constexpr uint64_t cr = ones * '\r', lf = ones * '\n';
+    size_t i = from;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t x;
+        std::memcpy(&x, p + i, 8);
+        uint64_t a = x ^ cr, b = x ^ lf;
+        if (((a - ones) & ~a & highs) | ((b - ones) & ~b & highs)) break;
+    }
+    for (; i < size; ++i)
+        if (p[i] == '\r' || p[i] == '\n') return i;
+    return size;
+}
+
+}  // namespace
+
+bool LineCursor::Next(std::string_view& line) {
+    const size_t size = text_.size();
+    if (pos_ >= size) return false;
+    const size_t end = findLineBreak(text_, pos_);
+    line = text_.substr(pos_, end - pos_);
+    pos_ = end + 1;
+    if (end < size && text_[end] == '\r' && pos_ < size && text_[pos_] == '\n') ++pos_;  // CR LF ends one line
+    return true;
 }
 
 std::string JoinLines(const std::vector<std::string>& lines) {

@@ -19,6 +19,20 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes);
 // line; a final line break does not start another (empty) line.
 std::vector<std::string> SplitLines(std::string_view text);
 
+// Walks the lines of a text exactly as SplitLines cuts them, without copies.
+class LineCursor {
+public:
+    explicit LineCursor(std::string_view text) : text_(text) {}
+    // The next line, false after the last one.
+    bool Next(std::string_view& line);
+    // The text from the start of the next line on.
+    std::string_view Rest() const { return text_.substr(pos_ < text_.size() ? pos_ : text_.size()); }
+
+private:
+    std::string_view text_;
+    size_t pos_ = 0;
+};
+
 // Joins lines with CR LF between them, no line break after the last.
 std::string JoinLines(const std::vector<std::string>& lines);
 

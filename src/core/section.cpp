@@ -2,6 +2,7 @@
 // whole-file check so a fill never reads past what the file holds.
 #include "core/section.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/decimal.h"
@@ -50,6 +51,13 @@ int32_t countOf(std::string_view text, const std::string& path) {
     if (!toInteger(cut, v))
         throw Error("\"" + printable(cut) + "\" не является допустимым целым числом (файл " + path + ").");
     return v;
+}
+
+// The word lines of `text` straight into `out`, one string each.
+void readWordLines(std::string_view text, size_t expected, std::vector<std::string>& out) {
+    out.reserve(std::min(expected, text.size() + 1));  // a file cannot hold more lines than bytes
+    LineCursor cursor(text);
+    for (std::string_view line; cursor.Next(line);) out.emplace_back(line);
 }
 
 }  // namespace
@@ -120,28 +128,31 @@ std::string_view QuestionOf(std::string_view line) {
 
 Section ParseSection(std::string_view bytes, const std::string& path) {
     const std::string where = "Файл раздела " + path + " повреждён: ";
-    std::vector<std::string> lines = SplitLines(bytes);
-    if (lines.empty()) throw Error(where + "файл пуст.");
+    // One pass over the bytes: the word lines go straight into WordBase.
+    LineCursor lines(bytes);
+    std::string_view first, second, third;
+    if (!lines.Next(first)) throw Error(where + "файл пуст.");
     int32_t n = 0;
     {
-        std::string_view first = lines[0];
         while (!first.empty() && first.back() == ' ') first.remove_suffix(1);
         if (!toInteger(first, n) || n < 0)
             throw Error(where + "первая строка должна содержать число слов.");
     }
     Section s;
-    s.Index = ParseLengthIndex(lines.size() > 1 ? lines[1] : std::string(), path);
+    const bool hasSecond = lines.Next(second);
+    s.Index = ParseLengthIndex(hasSecond ? second : std::string_view(), path);
     for (int l = MinAnswerLength; l <= MaxAnswerLength; ++l)
         if (s.Index[l].Count < 0) throw Error(where + "отрицательное число слов в указателе длин.");
     if (s.Index.Total() != n)
         throw Error(where + "число слов " + std::to_string(n) + " не равно сумме указателя длин " +
                     std::to_string(s.Index.Total()) + ".");
-    size_t available = lines.size() > 3 ? lines.size() - 3 : 0;
+    const bool hasThird = hasSecond && lines.Next(third);
+    if (hasThird) readWordLines(lines.Rest(), static_cast<size_t>(n), s.WordBase);
+    const size_t available = s.WordBase.size();
     if (available != static_cast<size_t>(n))
         throw Error(where + "указано " + std::to_string(n) + " слов, а строк со словами " +
                     std::to_string(available) + ".");
-    if (n > 0 && !lines[2].empty()) throw Error(where + "третья строка должна быть пустой.");
-    if (lines.size() > 3) s.WordBase.assign(lines.begin() + 3, lines.end());
+    if (n > 0 && !third.empty()) throw Error(where + "третья строка должна быть пустой.");
     for (int l = MinAnswerLength; l <= MaxAnswerLength; ++l) {
         for (int32_t i = s.Index[l].Start; i < s.Index[l].Start + s.Index[l].Count; ++i) {
             if (AnswerOf(s.WordBase[i]).size() != static_cast<size_t>(l))
