@@ -12,6 +12,7 @@
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
@@ -276,4 +277,11 @@ public:
 
 void InstallMissingRussianQtTexts() {
     QCoreApplication::installTranslator(new MissingRussianTexts(QCoreApplication::instance()));
+}
+
+std::optional<int> QtDialogs::AskNumber(QWidget* parent, const QString& title, const QString& text, int value, int min, int max) {
+    bool ok = false;
+    int v = QInputDialog::getInt(parent, title, text, value, min, max, 1, &ok);
+    if (!ok) return std::nullopt;
+    return v;
 }

@@ -36,6 +36,13 @@ public:
     virtual std::optional<QString> ChooseFolder(QWidget* parent, const QString& folder, const QString& title) = 0;
     // A font and colour, preset with the current ones; nothing when cancelled.
     virtual std::optional<FontChoice> ChooseFont(QWidget* parent, const FontChoice& current) = 0;
+    // A whole number from min to max, preset with `value`, asked with `text`
+    // in a box titled `title`;
+    // nothing when cancelled. (Stand-ins that never ask one need not answer.)
+    virtual std::optional<int> AskNumber(QWidget* parent, const QString& title, const QString& text, int value, int min, int max) {
+        (void)parent, (void)title, (void)text, (void)value, (void)min, (void)max;
+        return std::nullopt;
+    }
 };
 
 // The text of a message as a box shows it: the program's messages carry
@@ -51,6 +58,7 @@ public:
     std::optional<QString> SaveFile(QWidget* parent, const QString& folder, const QString& filter) override;
     std::optional<QString> ChooseFolder(QWidget* parent, const QString& folder, const QString& title) override;
     std::optional<FontChoice> ChooseFont(QWidget* parent, const FontChoice& current) override;
+    std::optional<int> AskNumber(QWidget* parent, const QString& title, const QString& text, int value, int min, int max) override;
 };
 
 // The dialogs QtDialogs shows, made here so that tests can look at them:

@@ -161,6 +161,7 @@ TForm1::TForm1(Dialogs& dialogs_, const QString& programFolder, QWidget* parent)
 }
 
 TForm1::~TForm1() {
+    StopRunningFill();
     if (fillThread_) {
         fillThread_->wait();
         delete fillThread_;
@@ -294,6 +295,7 @@ void TForm1::CreateMenus() {
         SectionItems->addAction(item);
     }
     connect(SectionItems, &QActionGroup::triggered, this, [this](QAction* item) { ItemThemeClick(item); });
+    CreateFillMethodMenu(fillParam);
 
     BuilderMenu = menuBar()->addMenu(QStringLiteral("Построитель"));
     BuilderMenu->setObjectName("BuilderMenu");
@@ -361,6 +363,7 @@ void TForm1::CreateStatusBar() {
         StatusPanels[i] = panel;
         left += widths[i];
     }
+    CreateStopButton();
     StatusBar1->installEventFilter(this);
 }
 
@@ -641,6 +644,8 @@ bool TForm1::FormCloseQuery() {
 void TForm1::closeEvent(QCloseEvent* event) {
     if (FormCloseQuery()) {
         SaveWindowSettings();
+        StopRunningFill();  // closing does not wait for a search
+        closing_ = true;
         event->accept();
     } else {
         event->ignore();
@@ -701,7 +706,12 @@ void TForm1::HelpClick() {
 }
 
 void TForm1::FormCanResize() {
+    // "Стоп" takes the right end of the status bar while it is shown.
+    int right = StatusBar1->width();
+    if (StopFill) {
+        StopFill->setGeometry(right - 60, 1, 60, StatusBar1->height() - 1);
+        if (!StopFill->isHidden()) right -= 60;
+    }
     if (FillProgressBar)
-        FillProgressBar->setGeometry(FillProgressBar->x(), 2, StatusBar1->width() - FillProgressBar->x(),
-                                     StatusBar1->height() - 2);
+        FillProgressBar->setGeometry(FillProgressBar->x(), 2, right - FillProgressBar->x(), StatusBar1->height() - 2);
 }

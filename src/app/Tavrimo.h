@@ -19,6 +19,7 @@
 #include "core/data_location.h"
 #include "core/game.h"
 #include "core/fill.h"
+#include "core/section_cache.h"
 
 class QAction;
 class QActionGroup;
@@ -88,6 +89,10 @@ public:
 
     // Fill randomness: by default seeded from the clock at every fill.
     std::function<uint64_t()> FillSeed;
+    // The fill method and the search time of "Полный перебор" are kept
+    // between runs beside the window's size and position.
+    bool FullSearchMethod() const;
+    int SearchSeconds = 2;  // "Время поиска..."
     // How "Выход" ends the program (the toolkit's exit by default).
     std::function<void()> Terminate;
     // Length of the curtain's uncovering, in milliseconds.
@@ -134,6 +139,9 @@ public:
     void BuildClick();
     void TimerForPrBarTimer();
     void ItemThemeClick(QAction* item);
+    void MethodClick(QAction* item);  // "Быстрый" or "Полный перебор"
+    void miSearchTimeClick();
+    void StopFillClick();             // "Стоп": the search ends with the best fill found
     void LeftJustifyClick();
     void CenterJustifyClick();
     void RightJustifyClick();
@@ -188,6 +196,9 @@ public:
     QAction *Alignment = nullptr, *LeftJustify = nullptr, *CenterJustify = nullptr, *RightJustify = nullptr,
             *Font = nullptr, *FillParam = nullptr, *Theme = nullptr;
     QActionGroup* SectionItems = nullptr;
+    QAction *Method = nullptr, *miFastFill = nullptr, *miFullFill = nullptr, *miSearchTime = nullptr;
+    QActionGroup* MethodItems = nullptr;
+    QPushButton* StopFill = nullptr;  // in the status bar while a complete search runs
     QAction *Build = nullptr, *TemplateBuilder = nullptr;
     QAction *miLoadGame = nullptr, *miTestGame = nullptr, *miSaveResult = nullptr, *miLatinTyping = nullptr;
     QAction *Help = nullptr, *AboutProgram = nullptr;
@@ -257,6 +268,11 @@ private:
     // The messages and the template open of the start, once the window is painted.
     void ContinueStartWhenPainted(int tries);
     void EndFill(std::shared_ptr<struct FillJob> job);
+    void CreateFillMethodMenu(QMenu* fillParam);  // TavrimoFill.cpp
+    void CreateStopButton();
+    void RestoreFillSettings();
+    void SaveFillSettings() const;
+    void StopRunningFill();                       // a running search returns at once
 
     // The game (TavrimoGame.cpp).
     void BuildGameBoxes();
@@ -279,6 +295,10 @@ private:
     QPointer<QDialog> templateEditor_;
     QPointer<QDialog> sectionEditor_;
     QThread* fillThread_ = nullptr;
+    std::shared_ptr<struct FillJob> fillJob_;  // the fill running now
+    core::SectionCache sectionCache_;
+    bool fillProven_ = false;
+    bool closing_ = false;     // the window was closed: a fill ending now shows nothing  // the last fill was a search that proved no fill is better
     QVariantAnimation* curtainAnimation_ = nullptr;
     QPointer<platform::THelpWindow> helpWindow_;
 

@@ -82,13 +82,19 @@ Crossword ImportProject(const std::string& projectPath) {
 FullFillResult FillCrossword(Crossword& doc, const FillSetup& setup, const FillProgress& progress) {
     LengthIndex index;
     if (!ReadLengthIndex(setup.SectionPath, index)) throw Error(MissingSectionMessage(setup.SectionPath));
-    const Section section = ReadSection(setup.SectionPath);
+    const std::shared_ptr<const LoadedSection> loaded =
+        setup.Cache ? setup.Cache->Get(setup.SectionPath)
+                    : std::make_shared<const LoadedSection>(ReadSection(setup.SectionPath));
+    const Section& section = loaded->section;
     const std::vector<std::string> header = ReadQuestionHeader(setup.HeaderPath);
     SeededRandom random(setup.Seed);
     core::Board board = doc.Board;
     FullFillResult result;
-    if (setup.FullSearch) result = FullFill(board, section, header, std::ref(random), setup.Full, progress);
-    else static_cast<FillResult&>(result) = Fill(board, section, header, std::ref(random), progress);
+    if (setup.FullSearch)
+        result = FullFill(board, section, header, std::ref(random), setup.Full, progress, &loaded->index);
+    else
+        static_cast<FillResult&>(result) =
+            Fill(board, section, header, std::ref(random), progress, ScanMode::Fast, &loaded->index);
     doc.Board = std::move(board);
     doc.QuestionLines = result.QuestionList;
     doc.HorizontalQuestionCount = result.HorizontalQuestionCount;

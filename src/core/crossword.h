@@ -12,6 +12,7 @@
 #include "core/command_states.h"
 #include "core/fill.h"
 #include "core/full_fill.h"
+#include "core/section_cache.h"
 
 namespace core {
 
@@ -90,6 +91,8 @@ struct FillSetup {
     uint64_t Seed = 0;
     bool FullSearch = false;
     FullFillOptions Full;
+    // Where the section is kept between fills (the window's); read afresh when null.
+    SectionCache* Cache = nullptr;
 };
 
 // The fill of the window, the command line and the benchmarks: reads the

@@ -20,6 +20,8 @@ public:
     std::deque<bool> yesNoAnswers;
     std::deque<std::optional<QString>> fileAnswers;  // for OpenFile, SaveFile and ChooseFolder alike
     std::deque<std::optional<FontChoice>> fontAnswers;
+    std::deque<std::optional<int>> numberAnswers;  // for AskNumber
+    QStringList numberRequests;                    // "<title>|<text>|<value>|<min>|<max>"
 
     std::vector<Asked> asked;         // every box shown, in order
     QStringList fileRequests;         // "open:<folder>|<filter>", "save:<folder>|<filter>", "folder:<folder>|<title>"
@@ -61,6 +63,17 @@ public:
         }
         auto a = fontAnswers.front();
         fontAnswers.pop_front();
+        return a;
+    }
+
+    std::optional<int> AskNumber(QWidget*, const QString& title, const QString& text, int value, int min, int max) override {
+        numberRequests << QString("%1|%2|%3|%4|%5").arg(title, text).arg(value).arg(min).arg(max);
+        if (numberAnswers.empty()) {
+            unexpected << "number: " + text;
+            return std::nullopt;
+        }
+        auto a = numberAnswers.front();
+        numberAnswers.pop_front();
         return a;
     }
 
