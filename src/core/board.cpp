@@ -19,7 +19,7 @@ void Board::ClearBoard() {
 }
 
 void Board::ReadTemplate(const std::string& path) {
-    TemplateData t = ParseTemplate(ReadFileBytes(path), path);
+    TemplateData t = ParseTemplate(ReadFileBytes(path, TemplateFileLimit), path);
     for (size_t k = 0; k < t.Codes.size(); ++k) {
         int col = static_cast<int>(k % t.ColCount) + 1, row = static_cast<int>(k / t.ColCount) + 1;
         CodeGrid[col][row] = t.Codes[k];

@@ -49,6 +49,9 @@ long decodeOne(std::string_view s, size_t& pos) {
         if ((b & 0xC0) != 0x80) return -1;
         cp = (cp << 6) | (b & 0x3F);
     }
+    // The shortest form only (C0 AF is not '/'), no UTF-16 surrogates, nothing past U+10FFFF.
+    static constexpr uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kLeast[extra] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return -1;
     pos += extra + 1;
     return static_cast<long>(cp);
 }

@@ -55,7 +55,9 @@ void Crossword::ApplyCommandEvent(CommandEvent event) {
     core::ApplyCommandEvent(States, event, !ImportedProjectPath.empty());
 }
 
-std::vector<std::string> ReadTextLines(const std::string& path) { return SplitLines(ReadFileBytes(path)); }
+std::vector<std::string> ReadTextLines(const std::string& path) {
+    return SplitLines(ReadFileBytes(path, QuestionFileLimit));
+}
 
 Crossword OpenTemplate(const std::string& templatePath, std::vector<std::string> headerLines) {
     Crossword doc;

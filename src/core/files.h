@@ -1,19 +1,52 @@
 // Whole-file reading and atomic writing for the core, and the line splitting
 // the program uses for its text files (CR LF, also bare LF or CR).
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace core {
 
-// Reads the whole file as bytes; raises Error naming the path when it cannot.
-std::string ReadFileBytes(const std::string& path);
+// Size limits of the files the program reads, each far above what its
+// format can hold, so a huge or endless file is refused before it is read.
+constexpr size_t TemplateFileLimit = 64 * 1024;        // 40 x 40 codes of up to 4 digits and a TAB: 8 KiB
+constexpr size_t ProjectFileLimit = 64 * 1024;         // a path and 40 lines of 40 cells of 3 bytes: 9 KiB
+constexpr size_t HeaderFileLimit = 64 * 1024;          // the four lines of Def.txt
+constexpr size_t QuestionFileLimit = 4 * 1024 * 1024;  // 254 questions and the header, edited at will
+constexpr size_t SectionFileLimit = 64 * 1024 * 1024;  // the largest shipped section is 430 KiB
+constexpr size_t DefaultFileLimit = SectionFileLimit;
+
+// The Russian text of a system error number, for messages ("нет такого файла
+// или папки", "на диске нет места", ...); the system's own text for rare ones.
+std::string SystemErrorText(int error);
+
+// Reads the whole file as bytes. Only a regular file is read (a folder, a
+// device or a FIFO is refused without blocking), and one larger than
+// `maxBytes` is refused. Raises Error naming the path when it cannot.
+std::string ReadFileBytes(const std::string& path, size_t maxBytes = DefaultFileLimit);
+
+// Reads the start of a regular file up to `lineBreaks` line-break characters
+// (or its end, or `maxBytes`). An empty result with `opened` false: the file
+// could not be opened (missing, no access). Raises Error for a folder, a
+// device or a FIFO.
+std::string ReadFileStart(const std::string& path, int lineBreaks, size_t maxBytes, bool& opened);
 
 // Writes the bytes to a temporary file in the same folder and renames it over
 // the target, so the target is either the old file or the whole new one.
 // Raises Error naming the path when it cannot.
 void WriteFileAtomic(const std::string& path, std::string_view bytes);
+
+// A set of files that belong together (the pictures and questions of a
+// crossword, a project and its questions): every file is written to a
+// temporary file first, and only when all are written are they put in
+// place. On failure no target is touched and Error names the file at fault.
+struct FileToWrite {
+    std::string Path;
+    std::string Bytes;
+};
+void WriteFileSetAtomic(const std::vector<FileToWrite>& files);
 
 // Splits text into lines as a text box loads a file: CR LF, LF or CR end a
 // line; a final line break does not start another (empty) line.

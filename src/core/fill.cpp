@@ -183,7 +183,7 @@ std::vector<std::string> ParseQuestionHeader(std::string_view bytes) {
 }
 
 std::vector<std::string> ReadQuestionHeader(const std::string& path) {
-    return ParseQuestionHeader(ReadFileBytes(path));
+    return ParseQuestionHeader(ReadFileBytes(path, HeaderFileLimit));
 }
 
 FillResult Fill(Board& board, const Section& section, const std::vector<std::string>& header,

@@ -25,6 +25,10 @@ std::string where(const std::string& path) { return "Файл проекта " +
 }  // namespace
 
 std::string FormatProjectFile(const Board& board, const std::string& templatePath) {
+    if (templatePath.find_first_of("\r\n") != std::string::npos)
+        throw Error("Путь шаблона " + templatePath +
+                    " содержит перевод строки: такой путь нельзя записать в первую строку файла проекта. "
+                    "Переименуйте шаблон или папку и откройте его снова.");
     std::string line1;
     try {
         line1 = cp1251::fromUtf8(templatePath);
@@ -116,7 +120,7 @@ uint8_t CountHorizontalStarts(const Board& board) {
 
 Project ReadProject(const std::string& path) {
     Project p;
-    p.File = ParseProjectFile(ReadFileBytes(path), path);
+    p.File = ParseProjectFile(ReadFileBytes(path, ProjectFileLimit), path);
     try {
         p.Board.ReadTemplate(p.File.TemplatePath);
     } catch (const Error& e) {

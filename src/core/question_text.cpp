@@ -31,7 +31,7 @@ std::string QuestionFileBytes(std::string_view memoText) { return withLineEnds(m
 
 std::string QuestionMemoText(std::string_view fileBytes) { return withLineEnds(fileBytes, "\n"); }
 
-std::string ReadQuestionFile(const std::string& path) { return QuestionMemoText(ReadFileBytes(path)); }
+std::string ReadQuestionFile(const std::string& path) { return QuestionMemoText(ReadFileBytes(path, QuestionFileLimit)); }
 
 void WriteQuestionFile(const std::string& path, std::string_view memoText) {
     WriteFileAtomic(path, QuestionFileBytes(memoText));

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/cp1251.h"
 #include "core/decimal.h"
 #include "core/error.h"
 #include "core/files.h"
@@ -39,17 +40,21 @@ bool toInteger(std::string_view s, int32_t& out) {
     return true;
 }
 
+// File text shown inside a message: control characters as '?', the rest as UTF-8.
 std::string printable(std::string_view s) {
-    std::string out;
-    for (char c : s) out += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
-    return out;
+    std::string bytes;
+    for (char c : s) bytes += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
+    return cp1251::toUtf8(bytes);
 }
 
-int32_t countOf(std::string_view text, const std::string& path) {
+std::string damaged(const std::string& path) { return "Файл раздела " + path + " повреждён: "; }
+
+int32_t countOf(std::string_view text, int length, const std::string& path) {
     std::string_view cut = text.substr(0, 6);
     int32_t v = 0;
     if (!toInteger(cut, v))
-        throw Error("\"" + printable(cut) + "\" не является допустимым целым числом (файл " + path + ").");
+        throw Error(damaged(path) + "во второй строке (указатель длин) число слов из " + std::to_string(length) +
+                    " букв \"" + printable(cut) + "\" не является допустимым целым числом.");
     return v;
 }
 
@@ -58,6 +63,14 @@ void readWordLines(std::string_view text, size_t expected, std::vector<std::stri
     out.reserve(std::min(expected, text.size() + 1));  // a file cannot hold more lines than bytes
     LineCursor cursor(text);
     for (std::string_view line; cursor.Next(line);) out.emplace_back(line);
+}
+
+// Bytes that mean something else on the board or in a project file: the
+// no-cell marker '0', the empty-cell marks ' ' and '@', the game's '#' and
+// '*', and control characters.
+bool isForbiddenAnswerByte(char c) {
+    auto b = static_cast<unsigned char>(c);
+    return b < 0x20 || b == 0x7F || c == ' ' || c == '0' || c == '@' || c == '#' || c == '*';
 }
 
 }  // namespace
@@ -81,7 +94,7 @@ LengthIndex ParseLengthIndex(std::string_view line, const std::string& path) {
         } else if (pt != std::string_view::npos) {
             text = line.substr(pt + 1);
         }
-        int32_t count = countOf(text, path);
+        int32_t count = countOf(text, k + 1, path);
         index[k + 1].Count = count;
         index[k + 1].Start = start;
         start += count;
@@ -92,21 +105,15 @@ LengthIndex ParseLengthIndex(std::string_view line, const std::string& path) {
 bool ReadLengthIndex(const std::string& path, LengthIndex& index) {
     // Only the first two lines matter: read no further than needed, since the
     // window calls this on its own thread before every fill.
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    std::string bytes;
-    char chunk[4096];
-    int breaks = 0;  // three line-break characters hold two whole lines in any line-end form
-    while (breaks < 3) {
-        size_t n = std::fread(chunk, 1, sizeof chunk, f);
-        if (n == 0) break;
-        for (size_t i = 0; i < n; ++i)
-            if (chunk[i] == '\r' || chunk[i] == '\n') ++breaks;
-        bytes.append(chunk, n);
-    }
-    std::fclose(f);
+    // Three line-break characters hold two whole lines in any line-end form;
+    // two lines longer than 64 KiB are not the head of a section.
+    bool opened = false;
+    std::string bytes = ReadFileStart(path, 3, 64 * 1024, opened);
+    if (!opened) return false;
     std::vector<std::string> lines = SplitLines(bytes);
-    index = ParseLengthIndex(lines.size() > 1 ? lines[1] : std::string(), path);
+    if (bytes.empty()) throw Error(damaged(path) + "файл пуст.");
+    if (lines.size() < 2) throw Error(damaged(path) + "нет второй строки (указателя длин).");
+    index = ParseLengthIndex(lines[1], path);
     return true;
 }
 
@@ -127,7 +134,7 @@ std::string_view QuestionOf(std::string_view line) {
 }
 
 Section ParseSection(std::string_view bytes, const std::string& path) {
-    const std::string where = "Файл раздела " + path + " повреждён: ";
+    const std::string where = damaged(path);
     // One pass over the bytes: the word lines go straight into WordBase.
     LineCursor lines(bytes);
     std::string_view first, second, third;
@@ -153,6 +160,17 @@ Section ParseSection(std::string_view bytes, const std::string& path) {
         throw Error(where + "указано " + std::to_string(n) + " слов, а строк со словами " +
                     std::to_string(available) + ".");
     if (n > 0 && !third.empty()) throw Error(where + "третья строка должна быть пустой.");
+    for (size_t i = 0; i < s.WordBase.size(); ++i) {
+        std::string_view answer = AnswerOf(s.WordBase[i]);
+        for (char c : answer) {
+            if (!isForbiddenAnswerByte(c)) continue;
+            std::string shown = c == ' ' ? "пробел" : static_cast<unsigned char>(c) < 0x20 || c == 0x7F
+                                                          ? "управляющий знак с кодом " + std::to_string(int(c))
+                                                          : "знак \"" + std::string(1, c) + "\"";
+            throw Error(where + "в строке " + std::to_string(i + 4) + " ответ \"" + printable(answer) +
+                        "\" содержит " + shown + ": в ответе не может быть управляющих знаков, пробелов и знаков 0 @ # *.");
+        }
+    }
     for (int l = MinAnswerLength; l <= MaxAnswerLength; ++l) {
         for (int32_t i = s.Index[l].Start; i < s.Index[l].Start + s.Index[l].Count; ++i) {
             if (AnswerOf(s.WordBase[i]).size() != static_cast<size_t>(l))
@@ -163,7 +181,7 @@ Section ParseSection(std::string_view bytes, const std::string& path) {
     return s;
 }
 
-Section ReadSection(const std::string& path) { return ParseSection(ReadFileBytes(path), path); }
+Section ReadSection(const std::string& path) { return ParseSection(ReadFileBytes(path, SectionFileLimit), path); }
 
 std::string FormatSection(const std::vector<std::string>& wordLines) {
     std::array<int, MaxAnswerLength + 1> counts{};

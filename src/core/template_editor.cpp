@@ -251,7 +251,7 @@ void TemplateEditor::SaveAsTo(const std::string& path) {
 void TemplateEditor::OpenFrom(const std::string& path) {
     // The main window's reader and the grid's limits, so a template opens the
     // same in both windows; nothing is installed before it is all checked.
-    const TemplateData t = ParseTemplate(ReadFileBytes(path), path, /*limitSlots=*/false);
+    const TemplateData t = ParseTemplate(ReadFileBytes(path, TemplateFileLimit), path, /*limitSlots=*/false);
     ClearEditorGrids();
     for (int r = 1; r <= t.RowCount; ++r) {
         for (int c = 1; c <= t.ColCount; ++c) {

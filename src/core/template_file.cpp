@@ -90,6 +90,16 @@ TemplateData ParseTemplate(std::string_view bytes, const std::string& path, bool
                 throw Error(where + "горизонтальное слово" + at + " выходит за последний столбец шаблона.");
             if (v && row + v - 1 > t.RowCount)
                 throw Error(where + "вертикальное слово" + at + " выходит за последнюю строку шаблона.");
+            // Every cell of a word is a letter cell; the editor never writes
+            // a word over a position without one.
+            for (int i = 1; i < h; ++i)
+                if (t.Codes[(row - 1) * t.ColCount + (col + i - 1)] == 0)
+                    throw Error(where + "горизонтальное слово" + at + " проходит через позицию без клетки (столбец " +
+                                std::to_string(col + i) + ").");
+            for (int i = 1; i < v; ++i)
+                if (t.Codes[(row + i - 1) * t.ColCount + (col - 1)] == 0)
+                    throw Error(where + "вертикальное слово" + at + " проходит через позицию без клетки (строка " +
+                                std::to_string(row + i) + ").");
             slots += (h ? 1 : 0) + (v ? 1 : 0);
         }
     }
