@@ -241,8 +241,8 @@ std::optional<Dialogs::FontChoice> QtDialogs::ChooseFont(QWidget* parent, const 
 void RunCommand(QWidget* parent, Dialogs& dialogs, const std::function<void()>& command) {
     try {
         command();
-    } catch (const std::exception& e) {
-        dialogs.ShowMessage(parent, Dialogs::Kind::Error, QString::fromUtf8(e.what()));
+    } catch (...) {
+        dialogs.ShowMessage(parent, Dialogs::Kind::Error, QString::fromUtf8(core::CurrentExceptionMessage()));
     }
 }
 

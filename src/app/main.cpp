@@ -1,6 +1,7 @@
 // Tavrimo: starts the main window with Qt's own texts in Russian; the
 // program's parameters name a template to open at start.
 #include <QApplication>
+#include <cstdio>
 
 #include "Build.h"
 #include "Dialogs.h"
@@ -9,8 +10,11 @@
 #include "FileListUnit.h"
 #include "Napravlenie.h"
 #include "Tavrimo.h"
+#include "core/error.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int runProgram(int argc, char** argv) {
     QApplication app(argc, argv);
     InstallRussianQtTexts();
 
@@ -32,4 +36,17 @@ int main(int argc, char** argv) {
     form.SetCommandLine(app.arguments().mid(1));
     form.show();
     return app.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Commands report their own failures in an error box; whatever escapes
+    // them ends the program with a message, never an abort.
+    try {
+        return runProgram(argc, argv);
+    } catch (...) {
+        std::fprintf(stderr, "%s\n", core::CurrentExceptionMessage().c_str());
+        return 1;
+    }
 }

@@ -280,9 +280,9 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     } catch (const Usage&) {
         err << kUsage << SectionUsage;
         return 2;
-    } catch (const core::Error& e) {
+    } catch (...) {
         // Messages break their lines with CR as the window's boxes do; a terminal wants LF.
-        std::string message = e.what();
+        std::string message = core::CurrentExceptionMessage();
         for (char& c : message)
             if (c == '\r') c = '\n';
         err << message << '\n';

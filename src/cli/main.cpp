@@ -5,8 +5,14 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "core/error.h"
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    return cli::Run(args, std::cout, std::cerr);
+    try {
+        std::vector<std::string> args(argv + 1, argv + argc);
+        return cli::Run(args, std::cout, std::cerr);
+    } catch (...) {
+        std::cerr << core::CurrentExceptionMessage() << '\n';
+        return 1;
+    }
 }

@@ -10,4 +10,9 @@ struct Error : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The message for the exception being handled, to be called inside a catch
+// block: an Error's own text, a Russian text for lack of memory and for
+// faults of the program itself, never an abort.
+std::string CurrentExceptionMessage();
+
 }  // namespace core

@@ -143,12 +143,15 @@ Temporary writeTemporary(const std::string& path, std::string_view bytes) {
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
     int fd = ::mkstemp(name.data());
-    if (fd < 0) throw Error("Не удалось создать файл " + path + ": " + systemText() + ".");
+    if (fd < 0) {
+        int e = errno;
+        throw FileWriteError("Не удалось создать файл " + path + ": " + SystemErrorText(e) + ".", path, e, false);
+    }
     auto fail = [&] {
-        std::string why = systemText();
+        int e = errno;
         ::close(fd);
         ::unlink(name.data());
-        throw Error("Не удалось записать файл " + path + ": " + why + ".");
+        throw FileWriteError("Не удалось записать файл " + path + ": " + SystemErrorText(e) + ".", path, e, true);
     };
     size_t done = 0;
     while (done < bytes.size()) {
@@ -171,9 +174,9 @@ Temporary writeTemporary(const std::string& path, std::string_view bytes) {
         ::fchmod(fd, 0666 & ~mask);
     }
     if (::close(fd) != 0) {
-        std::string why = systemText();
+        int e = errno;
         ::unlink(name.data());
-        throw Error("Не удалось записать файл " + path + ": " + why + ".");
+        throw FileWriteError("Не удалось записать файл " + path + ": " + SystemErrorText(e) + ".", path, e, true);
     }
     return {name.data(), path};
 }
@@ -213,7 +216,7 @@ void WriteFileSetAtomic(const std::vector<FileToWrite>& files) {
             if (!b.empty()) ::unlink(b.c_str());
         return;
     }
-    std::string why = systemText();
+    int error = errno;
     std::string failed = temps[placed].Target;
     if (!backups[placed].empty()) ::unlink(backups[placed].c_str());
     for (size_t k = placed; k < temps.size(); ++k) ::unlink(temps[k].Name.c_str());
@@ -221,7 +224,8 @@ void WriteFileSetAtomic(const std::vector<FileToWrite>& files) {
         if (!backups[k].empty()) ::rename(backups[k].c_str(), temps[k].Target.c_str());
         else if (wasNew[k]) ::unlink(temps[k].Target.c_str());
     }
-    throw Error("Не удалось записать файл " + failed + ": " + why + ".");
+    throw FileWriteError("Не удалось записать файл " + failed + ": " + SystemErrorText(error) + ".", failed, error,
+                         true);
 }
 
 std::vector<std::string> SplitLines(std::string_view text) {

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/error.h"
+
 namespace core {
 
 // Size limits of the files the program reads, each far above what its
@@ -45,6 +47,15 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes);
 struct FileToWrite {
     std::string Path;
     std::string Bytes;
+};
+// The failure of a write: which file, the system's error number, and
+// whether its temporary file could be created at all.
+struct FileWriteError : Error {
+    FileWriteError(const std::string& message, std::string path, int systemError, bool created)
+        : Error(message), Path(std::move(path)), SystemError(systemError), Created(created) {}
+    std::string Path;
+    int SystemError;
+    bool Created;
 };
 void WriteFileSetAtomic(const std::vector<FileToWrite>& files);
 

@@ -56,7 +56,7 @@ char RestoredBoxText(char typed) { return typed == NothingTyped ? 0 : UpperCp125
 
 LoadedGame ReadGame(const std::string& path) {
     LoadedGame g;
-    g.File = ParseProjectFile(ReadFileBytes(path), path);
+    g.File = ParseProjectFile(ReadFileBytes(path, ProjectFileLimit), path);
     try {
         g.Board.ReadTemplate(g.File.TemplatePath);
     } catch (const Error& e) {
@@ -207,7 +207,7 @@ std::string SaveResultFailedMessage(const std::string& gamePath) {
 void SaveGameResult(Crossword& doc, const Game& game) {
     std::string firstLine = game.LoadedFirstLine;
     try {
-        std::vector<std::string> lines = SplitLines(ReadFileBytes(doc.GamePath));
+        std::vector<std::string> lines = SplitLines(ReadFileBytes(doc.GamePath, ProjectFileLimit));
         firstLine = lines.empty() ? std::string() : lines[0];
     } catch (const Error&) {
         // The file vanished or cannot be read: keep the template line it was loaded with.

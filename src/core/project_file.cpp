@@ -1,6 +1,10 @@
 // Writing, reading and checking project files.
 #include "core/project_file.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <iterator>
+
 #include "core/cp1251.h"
 #include "core/error.h"
 #include "core/files.h"
@@ -144,13 +148,22 @@ Project ReadProject(const std::string& path) {
 
 void WriteProject(const std::string& folder, const Board& board, const std::string& templatePath,
                   std::string_view memoText) {
+    const std::string mainPath = joinPath(folder, ProjectFileName);
     std::string bytes = FormatProjectFile(board, templatePath);
+    // Both files are written before either replaces the old one, so a
+    // failure leaves the old project whole.
     try {
-        WriteFileAtomic(joinPath(folder, ProjectFileName), bytes);
-    } catch (const Error&) {
-        throw Error(ExportFailedMessage);
+        WriteFileSetAtomic({{mainPath, std::move(bytes)},
+                            {joinPath(folder, QuestionFileName), QuestionFileBytes(memoText)}});
+    } catch (const FileWriteError& e) {
+        if (e.Path != mainPath) throw;
+        // Main.cpr that cannot be created or put in place gets the program's
+        // own message; a full disk or a failing device is said as it is.
+        const int full[] = {ENOSPC, EDQUOT, EFBIG, EIO, ENOMEM, EMFILE, ENFILE};
+        if (std::find(std::begin(full), std::end(full), e.SystemError) == std::end(full))
+            throw Error(ExportFailedMessage);
+        throw Error(std::string("         Не удалось експортировать файл!\r") + e.what());
     }
-    WriteQuestionFile(joinPath(folder, QuestionFileName), memoText);
 }
 
 }  // namespace core

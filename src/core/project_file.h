@@ -77,9 +77,10 @@ struct Project {
 // the file at fault.
 Project ReadProject(const std::string& path);
 
-// Writes Main.cpr and Question.rtf into `folder` (each whole or not at all,
-// Main.cpr first). A Main.cpr that cannot be written raises core::Error with
-// ExportFailedMessage and writes nothing else.
+// Writes Main.cpr and Question.rtf into `folder` as one set: both are
+// written to temporary files first and replace the old ones only when both
+// are whole. A Main.cpr that cannot be created raises core::Error with
+// ExportFailedMessage; a full disk says so; nothing is replaced on failure.
 void WriteProject(const std::string& folder, const Board& board, const std::string& templatePath,
                   std::string_view memoText);
 

@@ -158,7 +158,7 @@ OpenedSection OpenSection(const std::string& path) {
         return opened;
     }
     try {
-        opened.Rows = SectionRowsOf(ReadFileBytes(path), path, &opened.SortedGroups);
+        opened.Rows = SectionRowsOf(ReadFileBytes(path, SectionFileLimit), path, &opened.SortedGroups);
     } catch (const Error& e) {
         opened.Status = OpenedSection::State::Damaged;
         opened.Rows = SectionRows{};

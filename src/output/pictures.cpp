@@ -1,16 +1,16 @@
 // Painting and writing the saved pictures with QImage and QPainter.
 #include "output/pictures.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 #include <algorithm>
-#include <functional>
 
 #include "core/cp1251.h"
 #include "core/error.h"
+#include "core/files.h"
 #include "core/question_text.h"
 
 namespace output {
@@ -27,11 +27,16 @@ void drawTextAt(QPainter& p, int x, int y, const QString& text) {
     p.drawText(QRect(x, y, 4 * CellPitch, 2 * CellPitch), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
 }
 
-void writeAtomic(const QString& path, const std::function<bool(QSaveFile&)>& write) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !write(file) || !file.commit()) {
-        throw core::Error("Не удалось записать файл " + utf8(path) + ": " + utf8(file.errorString()));
-    }
+// The BMP file's bytes, made in memory so that writing them is the core's
+// all-or-nothing write with its own messages.
+std::string bitmapBytes(const QImage& image, const QString& path) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "bmp");
+    if (!writer.write(image))
+        throw core::Error("Не удалось записать файл " + utf8(path) + ": рисунок не удалось преобразовать в BMP.");
+    return bytes.toStdString();
 }
 
 }  // namespace
@@ -132,10 +137,7 @@ QImage LoadCellPicture(const QString& path) {
 }
 
 void WriteBitmap(const QImage& image, const QString& path) {
-    writeAtomic(path, [&](QSaveFile& file) {
-        QImageWriter writer(&file, "bmp");
-        return writer.write(image);
-    });
+    core::WriteFileAtomic(utf8(path), bitmapBytes(image, path));
 }
 
 void SavePictures(const QString& folder, const PictureCells& cells, const QString& cellPicturePath,
@@ -145,20 +147,33 @@ void SavePictures(const QString& folder, const PictureCells& cells, const QStrin
     const QImage fillPicture = PaintPicture(cell, true, cells);
     const std::string question = core::QuestionFileBytes(memoText);
     const QDir dir(folder);
-    WriteBitmap(freePicture, dir.filePath(FreePictureName));
-    WriteBitmap(fillPicture, dir.filePath(FillPictureName));
-    writeAtomic(dir.filePath(core::QuestionFileName), [&](QSaveFile& file) {
-        return file.write(question.data(), static_cast<qint64>(question.size())) ==
-               static_cast<qint64>(question.size());
-    });
+    const QString freePath = dir.filePath(FreePictureName), fillPath = dir.filePath(FillPictureName);
+    // The three files are one set: none replaces an old one until all are written.
+    core::WriteFileSetAtomic({{utf8(freePath), bitmapBytes(freePicture, freePath)},
+                              {utf8(fillPath), bitmapBytes(fillPicture, fillPath)},
+                              {utf8(dir.filePath(core::QuestionFileName)), question}});
 }
 
 void SavePictures(const QString& folder, const core::Crossword& doc, const QString& cellPicturePath) {
     SavePictures(folder, CellsOfBoard(doc.Board), cellPicturePath, doc.QuestionText());
 }
 
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+
+// Qt's note that it picked a run-time folder itself is noise on the
+// command line's error output, where programs read our messages.
+void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtWarningMsg && text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
+    if (previousHandler) previousHandler(type, context, text);
+}
+
+}  // namespace
+
 void EnsureGuiApplication() {
     if (QCoreApplication::instance()) return;
+    previousHandler = qInstallMessageHandler(quietHandler);
     static int argc = 3;
     static char name[] = "tavrimo-cli", option[] = "-platform", platform[] = "offscreen";
     static char* argv[] = {name, option, platform, nullptr};

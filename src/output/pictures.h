@@ -58,8 +58,9 @@ QImage LoadCellPicture(const QString& path);
 void WriteBitmap(const QImage& image, const QString& path);
 
 // Paints both pictures and writes Cross_Free.bmp, Cross_Fill.bmp and
-// Question.rtf (the memo text, CP1251, CR LF) into `folder`. Nothing is
-// written when the cell picture cannot be loaded; each file is replaced whole.
+// Question.rtf (the memo text, CP1251, CR LF) into `folder` as one set:
+// nothing is replaced unless all three are written (and nothing is written
+// when the cell picture cannot be loaded).
 void SavePictures(const QString& folder, const PictureCells& cells, const QString& cellPicturePath,
                   const std::string& memoText);
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include "cli/commands.h"
@@ -157,4 +158,42 @@ TEST(Cli, CheckPrintsTheTestOfAGameFile) {
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find(bad), std::string::npos) << r.err;
     EXPECT_EQ(RunCli({"check"}).status, 2);
+}
+
+TEST(Cli, SpecialFilesAndHugeSeedsEndInAnOrderlyWay) {
+    // The real program, so that an abort or a blocked read shows as such.
+    auto dir = std::filesystem::temp_directory_path() / ("tavrimo-cli-special-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string fifo = (dir / "pipe").string(), err = (dir / "err").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    core::WriteFileAtomic((dir / "Question.rtf").string(), "Q");
+    const std::string zeroProject = (dir / "zero.cpr").string(), fifoProject = (dir / "fifo.cpr").string();
+    core::WriteFileAtomic(zeroProject, "/dev/zero\r\nFalse\r\n @");
+    core::WriteFileAtomic(fifoProject, fifo + "\r\nFalse\r\n @");
+    struct {
+        std::string args;
+        int status;
+        std::string message;
+    } cases[] = {
+        {"project " + zeroProject, 1, "/dev/zero: это не обычный файл"},
+        {"project " + fifoProject, 1, fifo + ": это не обычный файл"},
+        {"slots /dev/zero", 1, "/dev/zero: это не обычный файл"},
+        {"fill " + Data("Templates/Example.shab") + " --section " + fifo, 1, fifo},
+        {"fill " + Data("Templates/Example.shab") + " --def /dev/zero", 1, "/dev/zero"},
+        {"fill " + Data("Templates/Example.shab") + " --seed 12345678901234567890", 2, "usage:"},
+        {"fill " + Data("Templates/Example.shab") + " --seed 99999999999999999999", 2, "usage:"},
+        // Painting starts Qt, which must not talk about its run-time folder.
+        {"fill " + Data("Templates/Example.shab") + " --seed 1 --pictures " + (dir / "pics").string(), 0, ""},
+    };
+    for (const auto& c : cases) {
+        std::string cmd = "env -u XDG_RUNTIME_DIR timeout 60 " + std::string(TAVRIMO_BIN) + "/tavrimo-cli " + c.args +
+                          " >/dev/null 2>" + err;
+        int raw = std::system(cmd.c_str());
+        EXPECT_TRUE(WIFEXITED(raw)) << c.args;
+        EXPECT_EQ(WEXITSTATUS(raw), c.status) << c.args;
+        std::string text = core::ReadFileBytes(err);
+        EXPECT_NE(text.find(c.message), std::string::npos) << c.args << ": " << text;
+        EXPECT_EQ(text.find("XDG_RUNTIME_DIR"), std::string::npos) << c.args << ": " << text;
+    }
+    std::filesystem::remove_all(dir);
 }

@@ -8,7 +8,9 @@
 #include <QRect>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <csignal>
 #include <optional>
+#include <sys/resource.h>
 #include <vector>
 
 #include "core/board.h"
@@ -154,6 +156,33 @@ TEST_F(Pictures, MissingCellPictureOrFolderStopsWithAMessageNamingTheFile) {
     } catch (const core::Error& e) {
         EXPECT_NE(std::string(e.what()).find("Cross_Free.bmp"), std::string::npos) << e.what();
     }
+}
+
+TEST_F(Pictures, SaveThatFailsHalfWayKeepsTheOldSetAndSaysWhy) {
+    QTemporaryDir dir;
+    const QString cellPath = dir.filePath("cell.bmp");
+    ASSERT_TRUE(markedCell().save(cellPath, "BMP"));
+    for (const char* name : {"Cross_Free.bmp", "Cross_Fill.bmp", "Question.rtf"})
+        core::WriteFileAtomic(dir.filePath(name).toStdString(), std::string("old ") + name);
+    // Files may grow to 200 KB: both pictures fit, the questions after them do not.
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 200 * 1024;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    std::string message;
+    try {
+        output::SavePictures(dir.path(), cells3x2(), cellPath, std::string(300 * 1024, 'q'));
+    } catch (const core::Error& e) {
+        message = e.what();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_NE(message.find("Question.rtf: файл превысил допустимый размер"), std::string::npos) << message;
+    for (const char* name : {"Cross_Free.bmp", "Cross_Fill.bmp", "Question.rtf"})
+        EXPECT_EQ(core::ReadFileBytes(dir.filePath(name).toStdString()), std::string("old ") + name) << name;
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 4) << "temporary files left behind";
 }
 
 TEST_F(Pictures, ShippedCellPictureIsAWhiteCellWithADarkBorder) {
