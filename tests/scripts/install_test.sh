@@ -21,9 +21,13 @@ for f in bin/tavrimo bin/tavrimo-cli share/tavrimo/Base/General.bs share/tavrimo
          share/icons/hicolor/scalable/apps/tavrimo.svg share/icons/hicolor/48x48/apps/tavrimo.png; do
   [ -e "$prefix/$f" ] || fail "$f is not installed"
 done
+# Each PNG icon is as large as its folder says (width and height from the PNG header).
 for size in 16 22 24 32 48 64 128 256; do
-  got=$(file -b "$prefix/share/icons/hicolor/${size}x${size}/apps/tavrimo.png" 2>/dev/null || echo none)
-  case "$got" in *"PNG image data, $size x $size"*) ;; *) fail "icon ${size}x${size}: $got" ;; esac
+  png=$prefix/share/icons/hicolor/${size}x${size}/apps/tavrimo.png
+  [ "$(head -c 8 "$png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "icon ${size}x${size} is no PNG"
+  read -r w1 w2 w3 w4 h1 h2 h3 h4 < <(od -An -tu1 -j16 -N8 "$png")
+  w=$(( (w1 << 24) + (w2 << 16) + (w3 << 8) + w4 )); h=$(( (h1 << 24) + (h2 << 16) + (h3 << 8) + h4 ))
+  [ "$w" = "$size" ] && [ "$h" = "$size" ] || fail "icon ${size}x${size} is ${w}x${h}"
 done
 grep -qx 'Exec=tavrimo %f' "$prefix/share/applications/tavrimo.desktop" || fail "Exec line"
 
@@ -44,7 +48,7 @@ fi
 home=$tmp/home
 mkdir -p "$home"
 if command -v update-mime-database >/dev/null && command -v xdg-mime >/dev/null; then
-  update-mime-database "$prefix/share/mime"
+  XDG_DATA_HOME="$home/.local/share" XDG_DATA_DIRS="$prefix/share:/usr/share" update-mime-database "$prefix/share/mime"
   : >"$tmp/some.shab"
   type=$(env -i PATH="$PATH" HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.config" \
     XDG_DATA_DIRS="$prefix/share:/usr/share" xdg-mime query filetype "$tmp/some.shab")
