@@ -115,6 +115,8 @@ TEditForm::TEditForm(TForm1& form, Dialogs& dialogs)
                            Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
       form(form), dialogs(dialogs) {
     setObjectName(QStringLiteral("EditForm"));
+    // Not a window that keeps the program running once the main window is closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("Редактор записей"));
     // The record part as the program always had it (394 x 197), and the list
     // of fitting answers to its right.
@@ -222,6 +224,7 @@ TEditForm::TEditForm(TForm1& form, Dialogs& dialogs)
     for (QWidget* w : std::initializer_list<QWidget*>{eNumQuest1, eAnswer1, mQuest1, sbOk, sbCancel, lbWords})
         w->installEventFilter(this);
     installEventFilter(this);
+    form.installEventFilter(this);  // the editor goes with the main window
 
     form.NumberButtonClicked = [this](QPushButton* button) { LoadRecord(button); };
     form.RecordEditorRequested = [this] { EditRecordClick(); };
@@ -428,6 +431,10 @@ void TEditForm::hideEvent(QHideEvent* event) {
 }
 
 bool TEditForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &form) {
+        if (event->type() == QEvent::Hide && isVisible()) hide();
+        return false;
+    }
     if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Escape) {
