@@ -47,6 +47,9 @@ QStringList LatinWords(const QStringList& texts) {
     for (const QString& t : texts) {
         QString rest = t;
         rest.remove(QRegularExpression("\\bOK\\b"));
+        // The program's own name, as in the type of its templates ("Шаблон
+        // кроссворда Tavrimo") once the program is installed on the machine.
+        rest.remove(QRegularExpression("\\bTavrimo\\b"));
         if (latin.match(rest).hasMatch()) found << t;
     }
     return found;
