@@ -49,7 +49,7 @@ void TForm1::CreateFillMethodMenu(QMenu* fillParam) {
     }
     miFastFill->setChecked(true);
     RestoreFillSettings();
-    connect(MethodItems, &QActionGroup::triggered, this, [this](QAction* item) { Command([=] { MethodClick(item); }); });
+    connect(MethodItems, &QActionGroup::triggered, this, [this](QAction* item) { Command([this, item] { MethodClick(item); }); });
     miSearchTime = fillParam->addAction(QStringLiteral("Время поиска..."));
     miSearchTime->setObjectName("miSearchTime");
     miSearchTime->setToolTip(QStringLiteral("Сколько секунд ищет полный перебор"));

@@ -803,7 +803,7 @@ private slots:
                 const QSet<int> frame = ink(QString(), false);
                 const QSet<int> number = ink(QString(), true) - frame;
                 QVERIFY(!number.isEmpty());
-                for (const QString& letter : {"Й", "Ё", "Ш", "Ж", "Д"}) {
+                for (const char* letter : {"Й", "Ё", "Ш", "Ж", "Д"}) {
                     const QSet<int> letterInk = ink(letter, false) - frame;
                     QVERIFY2(!(number & letterInk).size(), qPrintable(button->text() + " " + letter));
                 }
