@@ -365,6 +365,32 @@ private slots:
         QCOMPARE(table->horizontalScrollBar()->value(), before);
     }
 
+    // Installed, the shipped folder is read-only: a new template is offered
+    // the user's own Templates folder (made then), opening starts in the shipped one.
+    void installedOffersTheUsersTemplatesFolder() {
+        const QString prefix = dir.path() + "/installed/";
+        QDir().mkpath(prefix + "bin");
+        QDir().mkpath(prefix + "share/tavrimo/Panel");
+        QDir().mkpath(prefix + "share/tavrimo/Templates");
+        QVERIFY(QFile::copy(TAVRIMO_DATA "/Panel/Panel_Small.bmp", prefix + "share/tavrimo/Panel/Panel_Small.bmp"));
+        const QString own = qEnvironmentVariable("XDG_DATA_HOME") + "/tavrimo/Templates/";
+        QDir(own).removeRecursively();
+        builder = std::make_unique<TBuilder>(dialogs, prefix + "bin/");
+        builder->show();
+        QVERIFY(QTest::qWaitForWindowExposed(builder.get()));
+        table = child<BuilderTable>("Table");
+        QVERIFY(dialogs.asked.empty());  // the cell picture was found in the shipped folder
+
+        draw(12, 9, 3, 'H');
+        dialogs.fileAnswers.push_back(own + "Mine");
+        button("SBSaveShab")->click();
+        dialogs.fileAnswers.push_back(std::nullopt);
+        button("SBOpenShab")->click();
+        QCOMPARE(dialogs.fileRequests, QStringList({"save:" + own + "|Файлы шаблонов (*.shab)",
+                                                    "open:" + prefix + "share/tavrimo/Templates|Файлы шаблонов (*.shab)"}));
+        QVERIFY(QFile::exists(own + "Mine.shab"));
+    }
+
     void saveWritesTheExactBytes() {
         draw(12, 9, 3, 'H');
         draw(12, 9, 2, 'V');
