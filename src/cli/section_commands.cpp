@@ -34,17 +34,18 @@ namespace {
 // shows it is the program's own: read from the user's copy when there is one,
 // written to the user's copy when the program is installed.
 struct SectionFiles {
-    std::string Read, Write;
+    std::string Read;
+    std::string Relative;  // "Base/<file>" for the program's own, empty for a path
+    std::string Write() const { return Relative.empty() ? Read : Data().WritePath(Relative); }
 };
 
 SectionFiles sectionPath(const std::string& file) {
     for (const auto& info : core::Sections)
         if (file == info.Caption) {
-            const core::DataFolders data = Data();
             const std::string relative = std::string("Base/") + info.File;
-            return {data.ReadPath(relative), data.WritePath(relative)};
+            return {Data().ReadPath(relative), relative};
         }
-    return {file, file};
+    return {file, ""};
 }
 
 // The section's rows; a missing file is a new, empty section when `mayCreate`.
@@ -73,7 +74,7 @@ int add(const std::vector<std::string>& args) {
     core::CheckQuestion(question);
     core::SectionRows rows = openRows(files.Read, true);
     if (rows.AddRecord(word, question).Found) throw core::Error(core::DuplicateWordMessage);
-    rows.Save(files.Write);
+    rows.Save(files.Write());
     return 0;
 }
 
@@ -89,7 +90,7 @@ int remove(const std::vector<std::string>& args) {
     const int row = rows.RowOfWord(key);
     if (row == 0) throw core::Error("Раздел " + path + " не содержит слова " + args[3] + ".");
     rows.DeleteRow(row);
-    rows.Save(files.Write);
+    rows.Save(files.Write());
     return 0;
 }
 
@@ -133,7 +134,7 @@ int import(const std::vector<std::string>& args, std::ostream& out, std::ostream
         }
     }
     err << report;
-    if (added > 0) rows.Save(files.Write);
+    if (added > 0) rows.Save(files.Write());
     out << "added " << added << ", skipped " << skipped << ", refused " << refused << "\n";
     return 0;
 }

@@ -67,7 +67,10 @@ out=$("$cli" fill "$prefix/share/tavrimo/Templates/Small.shab" --seed 1) || fail
 grep -q '^filled ' <<<"$out" || fail "fill printed no summary"
 [ ! -e "$XDG_DATA_HOME/tavrimo" ] || fail "a fill made the user's folder"
 
-# A record added to the program's own section lands in the user's copy; the shipped file stays.
+# A refused change makes no user's folder; a record added to the program's
+# own section lands in the user's copy; the shipped file stays.
+"$cli" section delete '<Общий>' ЩЮЯЭЖ 2>/dev/null && fail "deleting a missing word succeeded"
+[ ! -e "$XDG_DATA_HOME/tavrimo" ] || fail "a refused change made the user's folder"
 "$cli" section add '<Общий>' ЩЮЯЭЖ 'Проверочное слово' || fail "section add"
 [ -f "$XDG_DATA_HOME/tavrimo/Base/General.bs" ] || fail "no user's copy of General.bs"
 cmp -s "$shipped" "$tmp/General.shipped" || fail "the shipped section changed"
