@@ -10,6 +10,7 @@ PACKAGES=(
   fonts-liberation
   xdg-utils desktop-file-utils shared-mime-info libfile-mimeinfo-perl
   appstream dpkg-dev
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

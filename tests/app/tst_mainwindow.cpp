@@ -289,7 +289,10 @@ private slots:
         auto f = Start();
         Open(*f, "Small.shab");
         bool coveredWhileCleared = false;
-        connect(f.get(), &TForm1::BoardViewCleared, f.get(), [&] {
+        // The connection ends with `watch`, before the flag: the window's
+        // destructor clears the board view once more.
+        QObject watch;
+        connect(f.get(), &TForm1::BoardViewCleared, &watch, [&] {
             coveredWhileCleared = f->CurtainPanel && f->CurtainPanel->isVisible() &&
                                   f->CurtainPanel->height() >= f->ScrollBox->height() - 4;
         });

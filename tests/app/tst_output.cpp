@@ -204,6 +204,24 @@ private slots:
         QCOMPARE(dialogs.fileRequests.last(), "open:" + program->path() + "Templates|Файлы шаблонов (*.shab)");
     }
 
+    void importForgetsThePictureFolderOfTheWindow() {
+        // In the same window: Save remembers a folder, import forgets it.
+        auto f = StartFilled();
+        dialogs.fileAnswers.push_back(program->path() + "out");
+        f->Save->trigger();
+        QCOMPARE(QString::fromStdString(f->Document().OutputFolder), program->path() + "out/");
+        Export(*f, program->path() + "proj");
+        Import(*f, program->path() + "proj/Main.cpr");
+        QVERIFY(dialogs.asked.empty());
+        QVERIFY(f->Document().OutputFolder.empty());
+        const int requests = dialogs.fileRequests.size();
+        dialogs.fileAnswers.push_back(program->path() + "again");
+        f->Save->trigger();
+        QCOMPARE(dialogs.fileRequests.size(), requests + 1);
+        QVERIFY(dialogs.fileRequests.last().startsWith("folder:"));
+        VerifyPictures(*f, program->path() + "again/");
+    }
+
     void exportAfterImportWritesIntoTheProjectFolder() {
         auto f = StartFilled();
         Export(*f, program->path() + "proj");

@@ -179,3 +179,22 @@ TEST(Fill, ResultObeysTheRules) {
                 }
     }
 }
+
+TEST(Fill, RandomStartIsDrawnOverTheWholeGroupOfTheSlotsLength) {
+    // Three separate across words of 5, 3 and 2 letters, filled in that order.
+    Board b = Load("5\r\n25\t1\t1\t1\t1\t\r\n0\t0\t0\t0\t0\t\r\n23\t1\t1\t0\t0\t\r\n0\t0\t0\t0\t0\t\r\n22\t1\t0\t0\t0\t");
+    auto section = SectionOf({{"ДА", "a"}, {"НЕТ", "b"}, {"ОН", "c"}, {"КОТ", "d"}, {"УМ", "e"}, {"ЛЕС", "f"},
+                              {"ЛУК", "g"}, {"ОКУНЬ", "h"}, {"СОКОЛ", "i"}});
+    std::vector<uint32_t> asked;
+    // Always the last answer of the range asked for: a range one short, or
+    // one that is not the group's, shows in the letters.
+    core::RandomSource last = [&](uint32_t n) {
+        asked.push_back(n);
+        return n - 1;
+    };
+    core::Fill(b, section, kHeader, last);
+    EXPECT_EQ(asked, (std::vector<uint32_t>{2, 4, 3}));
+    EXPECT_EQ(Row(b, 1), W("СОКОЛ"));
+    EXPECT_EQ(Row(b, 3), W("ЛУК") + "00");
+    EXPECT_EQ(Row(b, 5), W("УМ") + "000");
+}

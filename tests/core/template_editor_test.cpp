@@ -166,6 +166,8 @@ TEST(TemplateEditorRemoval, StartsAndRefusals) {
          {{3, 3, 2534}, {4, 3, 1}, {3, 4, 1}}},
         {"a crossing next to a down start is refused",
          {{5, 5, 4, 'H'}, {6, 3, 3, 'V'}, {7, 5, 3, 'V'}}, 5, 5, 0, false, {{5, 5, 24}, {6, 5, 4}, {7, 5, 33}}},
+        {"a down start beside a crossing at the word's end is refused",
+         {{5, 5, 4, 'H'}, {7, 5, 3, 'V'}, {8, 3, 3, 'V'}}, 5, 5, 0, false, {{5, 5, 24}, {7, 5, 33}, {8, 5, 4}}},
         {"crossed start beside a down start is refused",
          {{5, 5, 4, 'H'}, {5, 3, 3, 'V'}, {6, 5, 4, 'V'}}, 5, 5, 0, false, {{5, 5, 24}, {6, 5, 34}}},
     };
