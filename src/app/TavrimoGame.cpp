@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
+#include <tuple>
 
 #include "GameCellEdit.h"
 #include "Napravlenie.h"
@@ -106,7 +107,9 @@ void TForm1::MoveToBox(const std::optional<core::FocusMove>& move) {
 }
 
 void TForm1::CellKeyPress(QLineEdit* box, char typed) {
-    const auto [c, r] = cellOfBox(box);
+    // Plain variables: the lambda below takes them, which clang 14 refuses for a structured binding.
+    int c = 0, r = 0;
+    std::tie(c, r) = cellOfBox(box);
     if (c == 0 || CellEdits[c][r] != box) return;
     std::optional<core::FocusMove> move;
     const auto ask = [this] {
@@ -136,7 +139,9 @@ void TForm1::CellKeyDown(QLineEdit* box, int key) {
 void TForm1::CellClick(QLineEdit* box) { box->selectAll(); }
 
 void TForm1::CellTextEdited(QLineEdit* box, const QString& text) {
-    const auto [c, r] = cellOfBox(box);
+    // Plain variables: the lambda below takes them, which clang 14 refuses for a structured binding.
+    int c = 0, r = 0;
+    std::tie(c, r) = cellOfBox(box);
     if (c == 0 || CellEdits[c][r] != box) return;
     // Characters without a CP1251 form cannot be a letter of the game: they are dropped.
     std::string bytes;
