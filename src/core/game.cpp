@@ -253,11 +253,24 @@ char RussianCharOfKey(uint32_t nativeScanCode, bool shifted) {
 
 std::optional<char> GameKeyByte(std::string_view utf8Text, uint32_t nativeScanCode, bool latinTyping) {
     if (latinTyping && utf8Text.size() == 1) {
-        const unsigned char ch = static_cast<unsigned char>(utf8Text[0]);
-        if (ch > 0x20 && ch < 0x7F) {
-            const bool shifted = (ch >= 'A' && ch <= 'Z') || std::string_view("{}:\"<>?~").find(ch) != std::string_view::npos;
-            if (char mapped = RussianCharOfKey(nativeScanCode, shifted)) return mapped;
+        const char ch = utf8Text[0];
+        // Any Latin layout: a letter key gives the letter of its place.
+        const bool lower = ch >= 'a' && ch <= 'z', upper = ch >= 'A' && ch <= 'Z';
+        if (lower || upper) {
+            if (char mapped = RussianCharOfKey(nativeScanCode, upper)) return mapped;
         }
+        // The punctuation keys of the letter block are taken only with the
+        // marks a Latin layout puts on them: the Russian layout's own "." and
+        // "," on the slash key stay what they are.
+        struct PunctuationKey {
+            uint32_t code;
+            char plain, shifted;
+        };
+        static constexpr PunctuationKey keys[] = {{34, '[', '{'}, {35, ']', '}'}, {47, ';', ':'}, {48, '\'', '"'},
+                                                  {49, '`', '~'}, {59, ',', '<'}, {60, '.', '>'}, {61, '/', '?'}};
+        for (const PunctuationKey& k : keys)
+            if (k.code == nativeScanCode && (ch == k.plain || ch == k.shifted))
+                return RussianCharOfKey(nativeScanCode, ch == k.shifted);
     }
     return KeyTextByte(utf8Text);
 }

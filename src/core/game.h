@@ -137,8 +137,9 @@ std::optional<char> KeyTextByte(std::string_view utf8);
 char RussianCharOfKey(uint32_t nativeScanCode, bool shifted);
 
 // The byte a key event types into a box. With `latinTyping` on, a Latin
-// character from a key of the letter block gives the Cyrillic letter that
-// key carries on a Russian keyboard; otherwise the text itself is converted.
+// letter from a key of the letter block (any Latin layout), or the mark a
+// Latin layout puts on one of its punctuation keys, gives what that key
+// carries on a Russian keyboard; otherwise the text itself is converted.
 // Nothing when the text has no CP1251 form.
 std::optional<char> GameKeyByte(std::string_view utf8Text, uint32_t nativeScanCode, bool latinTyping);
 
