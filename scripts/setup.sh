@@ -11,6 +11,7 @@ PACKAGES=(
   xdg-utils desktop-file-utils shared-mime-info libfile-mimeinfo-perl
   appstream dpkg-dev
   clang-14 libclang-rt-14-dev
+  poppler-utils
 )
 
 missing=()

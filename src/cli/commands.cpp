@@ -14,6 +14,7 @@
 #include "core/crossword.h"
 #include "core/data_location.h"
 #include "core/error.h"
+#include "core/files.h"
 #include "core/fill.h"
 #include "core/full_fill.h"
 #include "core/game.h"
@@ -21,6 +22,8 @@
 #include "core/project_file.h"
 #include "core/section.h"
 #ifdef TAVRIMO_WITH_OUTPUT
+#include "output/exports.h"
+#include "output/page_layout.h"
 #include "output/pictures.h"
 #endif
 
@@ -35,6 +38,8 @@ const char* kUsage =
     "      'StartCol StartRow Length Direction Crossings' (Direction 2 across, 3 down)\n"
     "  tavrimo-cli fill TEMPLATE [--section FILE | --section-name NAME] [--def FILE] [--seed N]\n"
     "                   [--method greedy|full [--time-limit MS]] [--pictures DIR] [--project DIR]\n"
+    "                   [--pdf FILE [--page a4|letter] [--solution]] [--svg-free FILE] [--svg-fill FILE]\n"
+    "                   [--png FILE [--dpi N]] [--ipuz FILE]\n"
     "      fill the template from a word base section (default: Base/General.bs beside\n"
     "      the program; NAME is one of General, Scien_Tech, Nature_Man, History, Art,\n"
     "      Ver_Port, Child) and print the letter grid, the question text and the share\n"
@@ -43,7 +48,11 @@ const char* kUsage =
     "      returns the best fill found within MS milliseconds (default 2000);\n"
     "      --pictures writes Cross_Free.bmp, Cross_Fill.bmp and\n"
     "      Question.rtf into DIR as \"Сохранить\" does, --project writes Main.cpr and\n"
-    "      Question.rtf into DIR as \"Экспорт\" does (folders are created when missing)\n"
+    "      Question.rtf into DIR as \"Экспорт\" does (folders are created when missing);\n"
+    "      --pdf writes the printed pages (grid, questions, with --solution a last page\n"
+    "      with the filled grid; A4 unless --page letter), --svg-free and --svg-fill the\n"
+    "      empty and the filled grid as SVG, --png the empty grid at N dots per inch\n"
+    "      (default 300, 72 to 600), --ipuz the crossword as ipuz (JSON, UTF-8)\n"
     "  tavrimo-cli project FILE.cpr\n"
     "      read a project (or a game result) as \"Импорт\" does and print its grid,\n"
     "      question text and number of horizontal questions\n"
@@ -164,6 +173,59 @@ void savePictures(const std::string& dir, const core::Crossword& doc) {
 #endif
 }
 
+// The files of --pdf, --svg-free, --svg-fill, --png and --ipuz.
+struct Exports {
+    std::optional<std::string> pdf, svgFree, svgFill, png, ipuz, page;
+    std::optional<int> dpi;
+    bool solution = false;
+    bool any() const { return pdf || svgFree || svgFill || png || ipuz; }
+};
+
+bool exportOption(const std::string& a, const std::string& v, Exports& e) {
+    auto take = [&](std::optional<std::string>& slot) {
+        if (slot || v.empty()) return false;
+        slot = v;
+        return true;
+    };
+    if (a == "--pdf") return take(e.pdf);
+    if (a == "--svg-free") return take(e.svgFree);
+    if (a == "--svg-fill") return take(e.svgFill);
+    if (a == "--png") return take(e.png);
+    if (a == "--ipuz") return take(e.ipuz);
+    if (a == "--page") return (v == "a4" || v == "letter") && take(e.page);
+    if (a == "--dpi" && !e.dpi) {
+        if (v.empty() || v.size() > 6 || v.find_first_not_of("0123456789") != std::string::npos) return false;
+        e.dpi = std::stoi(v);
+        return true;
+    }
+    return false;
+}
+
+// Every file is made in memory first, then all are written together: a
+// folder that cannot be written leaves none of them, and no temporary file.
+void writeExports(const Exports& e, const core::Crossword& doc) {
+#ifdef TAVRIMO_WITH_OUTPUT
+    output::EnsureGuiApplication();
+    const output::PrintContent content = output::ContentOf(doc);
+    std::vector<core::FileToWrite> files;
+    auto add = [&](const std::optional<std::string>& path, const QByteArray& bytes) {
+        if (path) files.push_back({*path, bytes.toStdString()});
+    };
+    if (e.pdf) {
+        const QPageSize size(e.page.value_or("a4") == "letter" ? QPageSize::Letter : QPageSize::A4);
+        add(e.pdf, output::PdfBytes(content, size, e.solution));
+    }
+    if (e.svgFree) add(e.svgFree, output::SvgBytes(content, false));
+    if (e.svgFill) add(e.svgFill, output::SvgBytes(content, true));
+    if (e.png) add(e.png, output::PngBytes(content, false, e.dpi.value_or(output::DefaultPngDpi)));
+    if (e.ipuz) files.push_back({*e.ipuz, output::IpuzText(content)});
+    core::WriteFileSetAtomic(files);
+#else
+    (void)e, (void)doc;
+    throw core::Error("Эта сборка tavrimo-cli не умеет писать PDF, SVG, PNG и ipuz (собрана без Qt).");
+#endif
+}
+
 // The section file named by --section FILE or --section-name NAME; an unknown name is bad usage.
 void sectionOption(const std::string& option, const std::string& value, std::optional<std::string>& path) {
     if (option == "--section") {
@@ -206,9 +268,14 @@ int fill(const std::vector<std::string>& args, std::ostream& out) {
     std::optional<uint64_t> seed;
     std::optional<std::string> method;
     std::optional<int> timeLimit;
+    Exports exports;
     bool named = false;
     for (size_t i = 2; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (a == "--solution" && !exports.solution) {
+            exports.solution = true;
+            continue;
+        }
         if (i + 1 >= args.size()) throw Usage{};
         const std::string& v = args[++i];
         if (a == "--section" && !sectionPath) {
@@ -230,11 +297,12 @@ int fill(const std::vector<std::string>& args, std::ostream& out) {
             picturesDir = v;
         } else if (a == "--project" && !projectDir && !v.empty()) {
             projectDir = v;
-        } else {
+        } else if (!exportOption(a, v, exports)) {
             throw Usage{};
         }
     }
     (void)named;
+    if ((exports.dpi && !exports.png) || ((exports.page || exports.solution) && !exports.pdf)) throw Usage{};
     if (!sectionPath) sectionPath = Data().ReadPath("Base/General.bs");
     if (!defPath) defPath = ProgramFolder() + "Def.txt";
     if (!seed) seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
@@ -246,6 +314,7 @@ int fill(const std::vector<std::string>& args, std::ostream& out) {
     setup.FullSearch = method.value_or("greedy") == "full";
     setup.Full.TimeLimitMs = timeLimit.value_or(setup.Full.TimeLimitMs);
     const core::FillResult result = core::FillCrossword(doc, setup);
+    if (exports.any()) writeExports(exports, doc);
     if (picturesDir) savePictures(*picturesDir, doc);
     if (projectDir) {
         std::error_code ignored;
