@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QTranslator>
 #include <QTreeView>
 #include <QCoreApplication>
@@ -206,6 +208,30 @@ std::optional<QString> QtDialogs::OpenFile(QWidget* parent, const QString& folde
 std::optional<QString> QtDialogs::SaveFile(QWidget* parent, const QString& folder, const QString& filter) {
     auto dialog = MakeFileDialog(parent, QStringLiteral("Сохранить"), folder, filter, true);
     return runFileDialog(*dialog);
+}
+
+std::optional<Dialogs::SaveChoice> Dialogs::SaveFileTyped(QWidget* parent, const QString& folder,
+                                                         const QString& filters) {
+    std::optional<QString> path = SaveFile(parent, folder, filters);
+    if (!path) return std::nullopt;
+    return SaveChoice{*path, filters.section(QStringLiteral(";;"), 0, 0)};
+}
+
+std::optional<Dialogs::SaveChoice> QtDialogs::SaveFileTyped(QWidget* parent, const QString& folder,
+                                                           const QString& filters) {
+    auto dialog = MakeFileDialog(parent, QStringLiteral("Сохранить"), folder, filters, true);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, false);  // Qt asks before replacing a file
+    std::optional<QString> path = runFileDialog(*dialog);
+    if (!path) return std::nullopt;
+    return SaveChoice{*path, dialog->selectedNameFilter()};
+}
+
+void Dialogs::PrintPreview(QWidget* parent, QPrinter& printer, const std::function<void(QPrinter&)>& paint) {
+    QPrintPreviewDialog preview(&printer, parent);
+    preview.setWindowTitle(QStringLiteral("Предварительный просмотр"));
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* p) { paint(*p); });
+    if (parent) preview.resize(parent->size() * 0.9);
+    preview.exec();
 }
 
 std::optional<QString> QtDialogs::ChooseFolder(QWidget* parent, const QString& folder, const QString& title) {

@@ -10,6 +10,7 @@
 
 class QFileDialog;
 class QFontDialog;
+class QPrinter;
 class QWidget;
 
 class Dialogs {
@@ -34,6 +35,17 @@ public:
     // A folder to write into, existing or new (the caller creates it);
     // `title` says what the folder is for; nothing when cancelled.
     virtual std::optional<QString> ChooseFolder(QWidget* parent, const QString& folder, const QString& title) = 0;
+    // A name to save under with the entry of `filters` (Qt form, entries
+    // separated by ";;") the user chose; an existing file is replaced only
+    // after the user agreed. By default the name of SaveFile and the first entry.
+    struct SaveChoice {
+        QString path;
+        QString filter;
+    };
+    virtual std::optional<SaveChoice> SaveFileTyped(QWidget* parent, const QString& folder, const QString& filters);
+    // Qt's print preview of `printer`; `paint` draws every page onto it
+    // (again whenever the user changes the page set-up), and the user may print from there.
+    virtual void PrintPreview(QWidget* parent, QPrinter& printer, const std::function<void(QPrinter&)>& paint);
     // A font and colour, preset with the current ones; nothing when cancelled.
     virtual std::optional<FontChoice> ChooseFont(QWidget* parent, const FontChoice& current) = 0;
     // A whole number from min to max, preset with `value`, asked with `text`
@@ -56,6 +68,7 @@ public:
     void ShowMessage(QWidget* parent, Kind kind, const QString& text) override;
     std::optional<QString> OpenFile(QWidget* parent, const QString& folder, const QString& filter) override;
     std::optional<QString> SaveFile(QWidget* parent, const QString& folder, const QString& filter) override;
+    std::optional<SaveChoice> SaveFileTyped(QWidget* parent, const QString& folder, const QString& filters) override;
     std::optional<QString> ChooseFolder(QWidget* parent, const QString& folder, const QString& title) override;
     std::optional<FontChoice> ChooseFont(QWidget* parent, const FontChoice& current) override;
     std::optional<int> AskNumber(QWidget* parent, const QString& title, const QString& text, int value, int min, int max) override;

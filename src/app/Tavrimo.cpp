@@ -243,6 +243,7 @@ void TForm1::CreateActions() {
     plain(TemplateBuilder, &TForm1::TemplateBuilderClick);
     plain(Help, &TForm1::HelpClick);
     plain(AboutProgram, &TForm1::AboutProgramClick);
+    CreatePrintActions();
 }
 
 void TForm1::CreateMenus() {
@@ -261,6 +262,12 @@ void TForm1::CreateMenus() {
     project->addSeparator();
     project->addAction(miImport);
     project->addAction(miReWrite);
+    file->addSeparator();
+    file->addAction(miPrint);
+    QMenu* exportTo = file->addMenu(QStringLiteral("Экспорт"));
+    miExportTo = exportTo->menuAction();
+    miExportTo->setObjectName("miExportTo");
+    for (QAction* a : {miExportPdf, miExportSvg, miExportPng, miExportIpuz}) exportTo->addAction(a);
     file->addSeparator();
     file->addAction(miExit);
     file->setDefaultAction(miExit);
@@ -392,6 +399,9 @@ void TForm1::UpdateActions() {
     Build->setEnabled(s.Build);
     EditRecord->setEnabled(s.EditRecord);
     miExport->setEnabled(s.miExport);
+    // Printing and the export formats write the crossword as "Сохранить как ..." does.
+    for (QAction* a : {miPrint, miExportTo, miExportPdf, miExportSvg, miExportPng, miExportIpuz})
+        if (a) a->setEnabled(s.SaveAs);
     miReWrite->setEnabled(s.miReWrite);
     miTestGame->setEnabled(s.miTestGame);
     miSaveResult->setEnabled(s.miSaveResult);

@@ -159,6 +159,12 @@ public:
     void miReWriteClick();
     void SavePictures();  // Cross_Free.bmp, Cross_Fill.bmp and Question.rtf into OutputFolder
     std::optional<QString> ChooseOutputFolder(const QString& title);  // the chosen folder, created when new
+    // Print and export (TavrimoPrint.cpp), all drawn from the document.
+    void PrintClick();       // print preview, printing from there
+    void ExportPdfClick();   // the printed pages as PDF, A4 or Letter
+    void ExportSvgClick();   // Cross_Free.svg and Cross_Fill.svg into a folder
+    void ExportPngClick();   // the empty grid as PNG at a chosen resolution
+    void ExportIpuzClick();  // the crossword in the ipuz format
     // Game and record editor.
     void miLoadGameClick();
     void miTestGameClick();
@@ -202,6 +208,8 @@ public:
     QAction *Build = nullptr, *TemplateBuilder = nullptr;
     QAction *miLoadGame = nullptr, *miTestGame = nullptr, *miSaveResult = nullptr, *miLatinTyping = nullptr;
     QAction *Help = nullptr, *AboutProgram = nullptr;
+    QAction *miPrint = nullptr, *miExportTo = nullptr, *miExportPdf = nullptr, *miExportSvg = nullptr,
+            *miExportPng = nullptr, *miExportIpuz = nullptr;
     QMenu* BuilderMenu = nullptr;
 
 signals:
@@ -253,6 +261,8 @@ private:
     std::vector<std::string> QuestionHeader() const;  // ProgramFolder + "Def.txt"
 
     void CreateActions();
+    void CreatePrintActions();  // TavrimoPrint.cpp
+    bool AskSolutionPage();
     void CreateMenus();
     void CreateToolBar();
     void CreateStatusBar();

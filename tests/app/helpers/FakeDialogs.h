@@ -1,6 +1,7 @@
 // A scripted stand-in for the dialogs: answers are queued by the test, every
 // question and message is recorded with its exact text.
 #pragma once
+#include <QPrinter>
 #include <QStringList>
 #include <deque>
 #include <functional>
@@ -22,6 +23,10 @@ public:
     std::deque<std::optional<FontChoice>> fontAnswers;
     std::deque<std::optional<int>> numberAnswers;  // for AskNumber
     QStringList numberRequests;                    // "<title>|<text>|<value>|<min>|<max>"
+    // The filter entry chosen in SaveFileTyped (the first entry when none is queued).
+    std::deque<QString> filterAnswers;
+    // PrintPreview paints the pages into this PDF file instead of showing them.
+    QString previewPdf;
 
     std::vector<Asked> asked;         // every box shown, in order
     QStringList fileRequests;         // "open:<folder>|<filter>", "save:<folder>|<filter>", "folder:<folder>|<title>"
@@ -55,6 +60,27 @@ public:
     std::optional<QString> ChooseFolder(QWidget*, const QString& folder, const QString& title) override {
         fileRequests << "folder:" + folder + "|" + title;
         return nextFile();
+    }
+    std::optional<SaveChoice> SaveFileTyped(QWidget*, const QString& folder, const QString& filters) override {
+        fileRequests << "save:" + folder + "|" + filters;
+        std::optional<QString> path = nextFile();
+        if (!path) return std::nullopt;
+        QString filter = filters.section(";;", 0, 0);
+        if (!filterAnswers.empty()) {
+            filter = filterAnswers.front();
+            filterAnswers.pop_front();
+        }
+        return SaveChoice{*path, filter};
+    }
+    void PrintPreview(QWidget*, QPrinter& printer, const std::function<void(QPrinter&)>& paint) override {
+        fileRequests << "preview:" + printer.docName();
+        if (previewPdf.isEmpty()) {
+            unexpected << "preview";
+            return;
+        }
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(previewPdf);
+        paint(printer);
     }
     std::optional<FontChoice> ChooseFont(QWidget*, const FontChoice&) override {
         if (fontAnswers.empty()) {
