@@ -91,7 +91,7 @@ void TForm1::ExportSvgClick() {
     std::optional<QString> folder = ChooseOutputFolder(SvgFolderTitle);
     if (!folder) return;
     const QDir dir(*folder);
-    core::WriteFilesAtomic({{dir.filePath(FreeSvgName).toStdString(), bytesOf(output::SvgBytes(content, false))},
+    core::WriteFileSetAtomic({{dir.filePath(FreeSvgName).toStdString(), bytesOf(output::SvgBytes(content, false))},
                             {dir.filePath(FillSvgName).toStdString(), bytesOf(output::SvgBytes(content, true))}});
 }
 
