@@ -1,6 +1,7 @@
 // The game on the main window's board: loading a project as a game, the
 // input boxes and their keys, the test and its timer, saving the result;
 // and the record editor's command.
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -57,10 +58,9 @@ void TForm1::miLoadGameClick() {
     }
     core::InstallGame(doc, game, std::move(loaded), path);
     pendingGame_ = std::move(game);
-    // A game load leaves the status bar as it was (the name of the last opened template or project).
-    const QString status = StatusPanels[1] ? StatusPanels[1]->text() : QString();
     OpenBoard(std::move(doc), core::CommandEvent::GameLoaded);
-    if (StatusPanels[1]) StatusPanels[1]->setText(status);
+    // The status bar names what is on the board: the game file, as an import names its project.
+    StatusPanels[1]->setText(QFileInfo(*chosen).fileName());
 }
 
 // After the board view of a game is built: an input box in every letter cell.

@@ -321,7 +321,7 @@ private slots:
         f->Open->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(!f->IsBusy(), 5000);
         Load(*f, Project("Main.cpr", "False", ExportRows()));
-        QCOMPARE(f->StatusPanels[1]->text(), QString("Small.shab"));  // the status bar is left as it was
+        QCOMPARE(f->StatusPanels[1]->text(), QString("Main.cpr"));  // the status bar names the game on the board
         TypeText(Box(*f, 2, 5), "с");
         // An unsaved game: No keeps it.
         dialogs.yesNoAnswers = {false};
