@@ -66,7 +66,10 @@ const char* kUsage =
     "      any letter; small letters count as capitals), one 'ANSWER<TAB>question'\n"
     "      line each in section file order, then 'N answers'\n";
 
-struct Usage {};
+// Bad usage; Reason, when given, says what was wrong and is printed before the usage text.
+struct Usage {
+    std::string Reason;
+};
 
 core::Board loadBoard(const std::string& path) {
     core::Board board;
@@ -91,12 +94,14 @@ int listSlots(const std::vector<std::string>& args, std::ostream& out) {
 }
 
 int parseTimeLimit(const std::string& s) {
-    if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos || s.size() > 8) throw Usage{};
+    if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos || s.size() > 8)
+        throw Usage{"--time-limit wants a number of milliseconds (0 to 99999999), not '" + s + "'"};
     return std::stoi(s);
 }
 
 uint64_t parseSeed(const std::string& s) {
-    if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos || s.size() > 19) throw Usage{};
+    if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos || s.size() > 19)
+        throw Usage{"--seed wants a whole number of at most 19 digits, not '" + s + "'"};
     return std::stoull(s);
 }
 
@@ -226,6 +231,13 @@ void writeExports(const Exports& e, const core::Crossword& doc) {
 #endif
 }
 
+// The names --section-name takes, for a message about one it does not know.
+std::string UnknownSectionName(const std::string& name) {
+    std::string known;
+    for (const auto& info : core::Sections) known += std::string(known.empty() ? "" : ", ") + info.Name;
+    return "unknown section name '" + name + "' (one of " + known + ")";
+}
+
 // The section file named by --section FILE or --section-name NAME; an unknown name is bad usage.
 void sectionOption(const std::string& option, const std::string& value, std::optional<std::string>& path) {
     if (option == "--section") {
@@ -234,7 +246,7 @@ void sectionOption(const std::string& option, const std::string& value, std::opt
     }
     for (const auto& info : core::Sections)
         if (value == info.Name) path = Data().ReadPath(std::string("Base/") + info.File);
-    if (!path) throw Usage{};
+    if (!path) throw Usage{UnknownSectionName(value)};
 }
 
 // The answers of a section that fit a mask, as the record editor lists them.
@@ -242,7 +254,7 @@ int words(const std::vector<std::string>& args, std::ostream& out) {
     if (args.size() != 2 && args.size() != 4) throw Usage{};
     std::optional<std::string> sectionPath;
     if (args.size() == 4) {
-        if (args[2] != "--section" && args[2] != "--section-name") throw Usage{};
+        if (args[2] != "--section" && args[2] != "--section-name") throw Usage{"unknown option " + args[2]};
         sectionOption(args[2], args[3], sectionPath);
     }
     std::optional<std::string> mask = cp1251::tryFromUtf8(args[1]);
@@ -276,14 +288,14 @@ int fill(const std::vector<std::string>& args, std::ostream& out) {
             exports.solution = true;
             continue;
         }
-        if (i + 1 >= args.size()) throw Usage{};
+        if (i + 1 >= args.size()) throw Usage{a + " wants a value"};
         const std::string& v = args[++i];
         if (a == "--section" && !sectionPath) {
             sectionPath = v;
         } else if (a == "--section-name" && !sectionPath) {
             for (const auto& info : core::Sections)
                 if (v == info.Name) sectionPath = Data().ReadPath(std::string("Base/") + info.File);
-            if (!sectionPath) throw Usage{};
+            if (!sectionPath) throw Usage{UnknownSectionName(v)};
             named = true;
         } else if (a == "--def" && !defPath) {
             defPath = v;
@@ -297,12 +309,15 @@ int fill(const std::vector<std::string>& args, std::ostream& out) {
             picturesDir = v;
         } else if (a == "--project" && !projectDir && !v.empty()) {
             projectDir = v;
+        } else if (a == "--method" && !method) {
+            throw Usage{"--method is greedy or full, not '" + v + "'"};
         } else if (!exportOption(a, v, exports)) {
-            throw Usage{};
+            throw Usage{"unknown or repeated option, or a wrong value: " + a + " " + v};
         }
     }
     (void)named;
-    if ((exports.dpi && !exports.png) || ((exports.page || exports.solution) && !exports.pdf)) throw Usage{};
+    if ((exports.dpi && !exports.png) || ((exports.page || exports.solution) && !exports.pdf))
+        throw Usage{"--dpi goes with --png, --page and --solution with --pdf"};
     if (!sectionPath) sectionPath = Data().ReadPath("Base/General.bs");
     if (!defPath) defPath = ProgramFolder() + "Def.txt";
     if (!seed) seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
@@ -345,8 +360,9 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         if (args[0] == "check") return checkGame(args, out);
         if (args[0] == "section") return SectionCommand(args, out, err);
         if (args[0] == "words") return words(args, out);
-        throw Usage{};
-    } catch (const Usage&) {
+        throw Usage{"unknown command " + args[0]};
+    } catch (const Usage& usage) {
+        if (!usage.Reason.empty()) err << "tavrimo-cli: " << usage.Reason << "\n";
         err << kUsage << SectionUsage;
         return 2;
     } catch (...) {

@@ -115,13 +115,36 @@ TEST(Cli, RefusedInputGivesStatusOneAndTheMessage) {
     }
 }
 
+// Bad usage: status 2 and the usage text, after a first line naming what was wrong where one thing was.
 TEST(Cli, BadUsageGivesStatusTwoAndUsage) {
-    for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
-             {}, {"fly"}, {"slots"}, {"fill"}, {"fill", "x", "--seed"}, {"fill", "x", "--seed", "abc"},
-             {"fill", "x", "--section-name", "Nope"}, {"fill", "x", "--colour", "red"}}) {
-        Result r = RunCli(args);
-        EXPECT_EQ(r.status, 2);
-        EXPECT_NE(r.err.find("usage:"), std::string::npos);
+    struct {
+        std::vector<std::string> args;
+        std::string reason;
+    } cases[] = {
+        {{}, ""},
+        {{"slots"}, ""},
+        {{"fill"}, ""},
+        {{"fly"}, "tavrimo-cli: unknown command fly\n"},
+        {{"fill", "x", "--seed"}, "tavrimo-cli: --seed wants a value\n"},
+        {{"fill", "x", "--seed", "abc"}, "tavrimo-cli: --seed wants a whole number of at most 19 digits, not 'abc'\n"},
+        {{"fill", "x", "--time-limit", "-5"}, "not '-5'"},
+        {{"fill", "x", "--method", "fast"}, "tavrimo-cli: --method is greedy or full, not 'fast'\n"},
+        {{"fill", "x", "--section-name", "Nope"}, "unknown section name 'Nope' (one of General, "},
+        {{"words", "к*т", "--section-name", "Nope"}, "unknown section name 'Nope'"},
+        {{"words", "к*т", "--colour", "red"}, "tavrimo-cli: unknown option --colour\n"},
+        {{"fill", "x", "--colour", "red"}, "tavrimo-cli: unknown or repeated option, or a wrong value: --colour red\n"},
+        {{"fill", "x", "--seed", "1", "--seed", "2"}, "unknown or repeated option, or a wrong value: --seed 2"},
+        {{"fill", "x", "--dpi", "300"}, "--dpi goes with --png"},
+    };
+    for (const auto& c : cases) {
+        Result r = RunCli(c.args);
+        const std::string shown = c.args.empty() ? "(none)" : c.args[0];
+        EXPECT_EQ(r.status, 2) << shown;
+        EXPECT_NE(r.err.find("usage:"), std::string::npos) << shown;
+        if (c.reason.empty())
+            EXPECT_EQ(r.err.rfind("usage:", 0), 0u) << r.err;
+        else
+            EXPECT_LT(r.err.find(c.reason), r.err.find("usage:")) << r.err;
     }
 }
 
