@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <QCloseEvent>
+
 #include "core/cp1251.h"
 #include "core/error.h"
 #include "core/key_filter.h"
@@ -26,6 +28,7 @@ namespace {
 
 using style::SkyBlue;
 const char* const UnsavedSwitchText = "Не сохранены изменения текущего раздела!\r                  Выполнить?";
+const char* const UnsavedCloseText = "Не сохранены изменения текущего раздела!\rСохранить их в файле БД?";
 const char* const AccessErrorText = "Ошибка доступа к файлу!";
 
 QToolButton* flatButton(const QString& name, const QString& text, const QColor& color, QWidget* parent) {
@@ -312,6 +315,18 @@ void TFormEditBase::hideEvent(QHideEvent* event) {
     addMode_ = false;
     qApp->removeEventFilter(this);
     QDialog::hideEvent(event);
+}
+
+void TFormEditBase::closeEvent(QCloseEvent* event) {
+    // Closing would drop the changes not yet written: ask first. Yes writes them
+    // (a failed write keeps the window open with the changes), No drops them.
+    if (spSaveChange->isEnabled() &&
+        dialogs_.AskYesNo(this, Dialogs::Kind::Confirmation, QString::fromUtf8(UnsavedCloseText)) &&
+        !SaveSection(loadedSection_)) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 void TFormEditBase::FormShow() {

@@ -234,16 +234,42 @@ private slots:
         QCOMPARE(e->eWord->text(), QString("АБВГД"));
     }
 
-    void closingDropsUnsavedChanges() {
+    // Closing with changes not yet written asks: No drops them, Yes writes them,
+    // and a write that fails keeps the window open with the changes.
+    void closingAsksAboutUnsavedChanges() {
+        const QString question = "Не сохранены изменения текущего раздела!\rСохранить их в файле БД?";
         auto e = Open();
         const QByteArray before = ReadFile(Path("General.bs"));
         e->spDelRec->click();
         Add(*e, "ЯК", "Бык");
-        e->close();
+        dialogs.yesNoAnswers = {false};
+        QVERIFY(e->close());
+        QCOMPARE(dialogs.TakeTexts(), QStringList{question});
         QCOMPARE(ReadFile(Path("General.bs")), before);
         e->show();
         QCOMPARE(WordColumn(*e), GeneralWords);
         QVERIFY(!e->spSaveChange->isEnabled());
+
+        // Nothing changed: no question.
+        QVERIFY(e->close());
+        QVERIFY(dialogs.asked.empty());
+
+        e->show();
+        Add(*e, "ЯК", "Бык");
+        dialogs.yesNoAnswers = {true};
+        QVERIFY(e->close());
+        QCOMPARE(dialogs.TakeTexts(), QStringList{question});
+        QVERIFY(ReadFile(Path("General.bs")).contains(Cp("ЯК\t\tБык")));
+
+        e->show();
+        e->spDelRec->click();
+        QVERIFY(QDir(program->path() + "Base").removeRecursively());
+        dialogs.yesNoAnswers = {true};
+        QVERIFY(!e->close());
+        QCOMPARE(dialogs.TakeTexts(), (QStringList{question, "Ошибка доступа к файлу!"}));
+        QVERIFY(e->isVisible() && e->spSaveChange->isEnabled());
+        dialogs.yesNoAnswers = {false};
+        QVERIFY(e->close());
     }
 
     void deletingTheOnlyRecordSavesAnEmptySection() {
