@@ -243,8 +243,9 @@ TEST_F(Print, IpuzHoldsGridNumbersSolutionAndClues) {
                   (QJsonArray{QJsonArray{QStringLiteral("Т"), QStringLiteral("О"), QStringLiteral("К")},
                               QJsonArray{k.belowStart, QJsonValue(), QJsonValue()}}));
         const QJsonObject clues = o["clues"].toObject();
-        EXPECT_EQ(clues["Across"].toArray(), (QJsonArray{QJsonArray{1, QStringLiteral("Поток заряженных частиц")}}));
-        EXPECT_EQ(clues["Down"].toArray(), (QJsonArray{QJsonArray{1, k.down}}));
+        // One clue list holding one clue: QJsonArray{QJsonArray{...}} would be a copy under clang.
+        EXPECT_EQ(clues["Across"].toArray(), (QJsonArray{QJsonValue(QJsonArray{1, QStringLiteral("Поток заряженных частиц")})}));
+        EXPECT_EQ(clues["Down"].toArray(), (QJsonArray{QJsonValue(QJsonArray{1, k.down})}));
     }
 }
 
