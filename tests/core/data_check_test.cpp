@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "core/board.h"
+#include "core/cp1251.h"
 #include "core/error.h"
 #include "core/files.h"
 #include "core/fill.h"
@@ -113,7 +115,183 @@ TEST_P(SectionData, HoldsEnoughAnswers) {
     EXPECT_GE(section.Index.Total(), min.Total) << min.File << ", answers in all";
 }
 
+// ---- what the questions say ------------------------------------------------
+
+struct Entry {
+    std::string Answer;    // CP1251 capitals
+    std::string Question;  // CP1251 as written
+};
+
+std::vector<Entry> Entries(const core::Section& section) {
+    std::vector<Entry> entries;
+    for (const std::string& line : section.WordBase) {
+        const size_t tab = line.find('\t');
+        if (tab == std::string::npos || line.size() < tab + 2) continue;  // IsWellFormed reports it
+        entries.push_back({line.substr(0, tab), line.substr(tab + 2)});
+    }
+    return entries;
+}
+
+// A CP1251 text in capitals, Ё as Е; other bytes stay.
+std::string Capitals(std::string text) {
+    for (char& c : text) {
+        const unsigned char u = c;
+        if (u >= 0xE0) c = char(u - 0x20);
+        if (u == 0xA8 || u == 0xB8) c = '\xC5';
+    }
+    return text;
+}
+
+// The Cyrillic words of a question, in capitals.
+std::vector<std::string> Words(const std::string& question) {
+    std::vector<std::string> words;
+    std::string word;
+    for (const char c : Capitals(question) + " ") {
+        if (IsCapitalCyrillic(c)) {
+            word += c;
+        } else if (!word.empty()) {
+            words.push_back(word);
+            word.clear();
+        }
+    }
+    return words;
+}
+
+std::string Cp(const char* utf8) { return cp1251::fromUtf8(utf8); }
+
+// A question shares its answer's root when one of its words starts with the
+// answer's first min(length, 5) letters ("Житель Москвы" for МОСКВИЧ), or
+// when one of its words of three letters or more is the answer's beginning
+// ("Круг тем" for ТЕМАТИКА). Five letters keep prefixes such as ПЕРЕ-, НЕДО-
+// from counting as a root; prepositions and pronouns are no words of the root
+// ("Комната под домом" for ПОДВАЛ stands).
+bool SharesRoot(const Entry& e) {
+    static const std::set<std::string> functionWords = [] {
+        std::set<std::string> s;
+        for (const char* w : {"ПОД", "НАД", "БЕЗ", "ПРИ", "ПРО", "ДЛЯ", "ИЛИ", "ЧТО", "КАК", "ТАК", "ТОТ", "ТАМ",
+                              "ВСЕ", "ЕГО", "ОНА", "ОНИ", "ОНО", "ГДЕ", "КТО", "ЧЕМ", "ЕЩЕ", "УЖЕ", "ИЗО", "ОТО",
+                              "ПЕРЕД", "ЧЕРЕЗ", "МЕЖДУ"})
+            s.insert(Cp(w));
+        return s;
+    }();
+    const std::string head = e.Answer.substr(0, std::min<size_t>(e.Answer.size(), 5));
+    for (const std::string& w : Words(e.Question)) {
+        if (w.starts_with(head)) return true;
+        if (w.size() >= 3 && e.Answer.starts_with(w) && !functionWords.count(w)) return true;
+    }
+    return false;
+}
+
+TEST_P(SectionData, QuestionsShareNoRootWithTheirAnswers) {
+    const std::string file = GetParam().File;
+    int faults = 0;
+    for (const Entry& e : Entries(core::ReadSection(Data + "Base/" + file)))
+        if (SharesRoot(e) && ++faults <= 20)
+            ADD_FAILURE() << file << ": " << cp1251::toUtf8(e.Answer) << " | " << cp1251::toUtf8(e.Question);
+    EXPECT_EQ(faults, 0) << file;
+}
+
+// Two answers of one length under one question (capitals aside) would make
+// the same clue in the crossword for different words.
+TEST_P(SectionData, AnswersOfOneLengthHaveDifferentQuestions) {
+    const std::string file = GetParam().File;
+    std::map<std::pair<size_t, std::string>, std::string> first;
+    int faults = 0;
+    for (const Entry& e : Entries(core::ReadSection(Data + "Base/" + file))) {
+        const auto [it, fresh] = first.emplace(std::pair(e.Answer.size(), Capitals(e.Question)), e.Answer);
+        if (!fresh && ++faults <= 20)
+            ADD_FAILURE() << file << ": " << cp1251::toUtf8(it->second) << " and " << cp1251::toUtf8(e.Answer)
+                          << " | " << cp1251::toUtf8(e.Question);
+    }
+    EXPECT_EQ(faults, 0) << file;
+}
+
+// Variants of one word (ДРЕМА/ДРЕМОТА, РЕДИС/РЕДИСКА) under one question would
+// give a solver the same clue twice: two answers under one question may not
+// begin alike in min(shorter length - 1, 4) letters.
+TEST_P(SectionData, VariantsOfAWordHaveDifferentQuestions) {
+    const std::string file = GetParam().File;
+    std::map<std::string, std::vector<std::string>> byQuestion;
+    for (const Entry& e : Entries(core::ReadSection(Data + "Base/" + file)))
+        byQuestion[Capitals(e.Question)].push_back(e.Answer);
+    int faults = 0;
+    for (const auto& [question, answers] : byQuestion) {
+        for (size_t i = 0; i < answers.size(); ++i) {
+            for (size_t j = i + 1; j < answers.size(); ++j) {
+                const size_t n = std::min<size_t>(std::min(answers[i].size(), answers[j].size()) - 1, 4);
+                if (answers[i].compare(0, n, answers[j], 0, n) == 0 && ++faults <= 20)
+                    ADD_FAILURE() << file << ": " << cp1251::toUtf8(answers[i]) << " and "
+                                  << cp1251::toUtf8(answers[j]) << " | " << cp1251::toUtf8(question);
+            }
+        }
+    }
+    EXPECT_EQ(faults, 0) << file;
+}
+
 INSTANTIATE_TEST_SUITE_P(Base, SectionData, testing::ValuesIn(Minimums), SectionName);
+
+// The base word an answer is made from by a diminutive suffix, when the
+// section holds it: ЗОНТ+ИК, СУП+ЧИК, ЯХТ(А)+ОЧКА, НОЧ(Ь)+ЕНЬКА and the like.
+// Empty when there is none.
+std::string DiminutiveBase(const std::string& answer, const std::set<std::string>& answers) {
+    static const std::vector<std::string> added = [] {
+        std::vector<std::string> v;
+        for (const char* s : {"ИК", "ЧИК", "ОК", "ЕК", "ОЧЕК", "ЕЧЕК", "ИШКО", "ЫШКО", "ИШКА", "ЕЦ", "ЦЕ", "ЦО",
+                              "УШКА", "ЮШКА", "ОНЬКА", "ЕНЬКА"})
+            v.push_back(Cp(s));
+        return v;
+    }();
+    static const std::vector<std::string> replacing = [] {  // in place of the base's last vowel or Ь
+        std::vector<std::string> v;
+        for (const char* s : {"ОЧКА", "ЕЧКА", "УШКА", "ЮШКА", "ОНЬКА", "ЕНЬКА", "ИЧКА", "ЕЧКО", "ОЧКО", "ЫШКО",
+                              "ИШКО", "ИШКА", "ИЦА", "КА", "КО", "ИК", "ЕЦ", "ЦА", "ИЦЕ", "ЕЧЕК", "ОЧЕК", "УШЕК",
+                              "ЕНКА", "ОНКА", "ИНКА"})
+            v.push_back(Cp(s));
+        return v;
+    }();
+    static const std::string endings = Cp("АЯОЕЬЙ");
+    for (const std::string& s : added) {
+        if (answer.size() >= s.size() + 2 && answer.ends_with(s)) {
+            const std::string base = answer.substr(0, answer.size() - s.size());
+            if (answers.count(base)) return base;
+        }
+    }
+    for (const std::string& s : replacing) {
+        if (answer.size() < s.size() + 2 || !answer.ends_with(s)) continue;
+        for (const char v : endings) {
+            const std::string base = answer.substr(0, answer.size() - s.size()) + v;
+            if (base != answer && answers.count(base)) return base;
+        }
+    }
+    return {};
+}
+
+// General holds no diminutive doublet of a word it has: an answer made from
+// another by a diminutive suffix may stand only with a meaning of its own, so
+// its question is not the base word's question and does not call it a fond
+// or smaller form ("ласково", "уменьш.").
+TEST(SectionData, GeneralHoldsNoDiminutiveBesideItsBase) {
+    const std::vector<Entry> entries = Entries(core::ReadSection(Data + "Base/General.bs"));
+    std::map<std::string, std::string> question;
+    std::set<std::string> answers;
+    for (const Entry& e : entries) {
+        question[e.Answer] = Capitals(e.Question);
+        answers.insert(e.Answer);
+    }
+    const std::string fond = Cp("ЛАСКОВ"), smaller = Cp("УМЕНЬШ");
+    int faults = 0;
+    for (const Entry& e : entries) {
+        const std::string base = DiminutiveBase(e.Answer, answers);
+        if (base.empty()) continue;
+        const std::string q = Capitals(e.Question);
+        const bool doublet = q == question[base] || q.find(fond) != std::string::npos ||
+                             q.find(smaller) != std::string::npos;
+        if (doublet && ++faults <= 20)
+            ADD_FAILURE() << cp1251::toUtf8(e.Answer) << " beside " << cp1251::toUtf8(base) << " | "
+                          << cp1251::toUtf8(e.Question);
+    }
+    EXPECT_EQ(faults, 0);
+}
 
 TEST(SectionData, TableCoversEverySection) {
     std::set<std::string> files;
