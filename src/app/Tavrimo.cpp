@@ -469,14 +469,10 @@ void TForm1::showEvent(QShowEvent* event) {
 
 // --- size, position and splitter, kept between runs -----------------------------------
 
-namespace {
-
-QSettings WindowSettings() {
+QSettings ProgramSettings() {
     // ~/.config/Tavrimo/Tavrimo.conf (or under $XDG_CONFIG_HOME).
     return QSettings(QStringLiteral("Tavrimo"), QStringLiteral("Tavrimo"));
 }
-
-}  // namespace
 
 QScreen* TForm1::ScreenAtHand() const {
     if (QScreen* under = QGuiApplication::screenAt(QCursor::pos())) return under;
@@ -495,7 +491,7 @@ void TForm1::SetDefaultGeometry() {
 }
 
 bool TForm1::RestoreWindowSettings() {
-    QSettings settings = WindowSettings();
+    QSettings settings = ProgramSettings();
     const QByteArray geometry = settings.value("MainWindow/Geometry").toByteArray();
     const bool restored = !geometry.isEmpty() && restoreGeometry(geometry);
     if (restored) Splitter1->restoreState(settings.value("MainWindow/Splitter").toByteArray());
@@ -503,7 +499,7 @@ bool TForm1::RestoreWindowSettings() {
 }
 
 void TForm1::SaveWindowSettings() {
-    QSettings settings = WindowSettings();
+    QSettings settings = ProgramSettings();
     settings.setValue("MainWindow/Geometry", saveGeometry());
     settings.setValue("MainWindow/Splitter", Splitter1->saveState());
     settings.sync();

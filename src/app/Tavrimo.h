@@ -31,6 +31,7 @@ class QProgressBar;
 class QPushButton;
 class QScreen;
 class QScrollArea;
+class QSettings;
 class QSplitter;
 class QStatusBar;
 class QTextEdit;
@@ -49,6 +50,9 @@ class THelpWindow;
 // (message-box buttons "Да"/"Нет", the file and font dialogs) into the
 // running application; false when the texts are missing.
 bool InstallRussianQtTexts();
+
+// The program's settings file (window geometry, fill method), under the XDG config folder.
+QSettings ProgramSettings();
 
 // How to use the main window from other windows and handlers:
 //  - The crossword is one core::Crossword (board, question lines, paths,

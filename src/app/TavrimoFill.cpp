@@ -66,14 +66,8 @@ void TForm1::CreateStopButton() {
 
 bool TForm1::FullSearchMethod() const { return miFullFill && miFullFill->isChecked(); }
 
-namespace {
-// The program's settings file, where the window keeps its size and position:
-// ~/.config/Tavrimo/Tavrimo.conf (or under $XDG_CONFIG_HOME).
-QSettings FillSettings() { return QSettings(QStringLiteral("Tavrimo"), QStringLiteral("Tavrimo")); }
-}  // namespace
-
 void TForm1::RestoreFillSettings() {
-    QSettings settings = FillSettings();
+    QSettings settings = ProgramSettings();
     const bool full = settings.value(kMethodKey).toString() == QStringLiteral("full");
     (full ? miFullFill : miFastFill)->setChecked(true);
     bool ok = false;
@@ -82,7 +76,7 @@ void TForm1::RestoreFillSettings() {
 }
 
 void TForm1::SaveFillSettings() const {
-    QSettings settings = FillSettings();
+    QSettings settings = ProgramSettings();
     settings.setValue(kMethodKey, FullSearchMethod() ? QStringLiteral("full") : QStringLiteral("greedy"));
     settings.setValue(kSecondsKey, SearchSeconds);
     settings.sync();

@@ -133,7 +133,9 @@ TEST_F(Print, QuestionsFlowInColumnsAfterTheGrid) {
             for (size_t i = 0; i < page.Texts.size(); ++i) {
                 const auto& t = page.Texts[i];
                 EXPECT_TRUE(inside.contains(t.Box)) << t.Text.toStdString();
-                if (p == 0) EXPECT_FALSE(t.Box.intersects(grid)) << t.Text.toStdString();
+                if (p == 0) {
+                    EXPECT_FALSE(t.Box.intersects(grid)) << t.Text.toStdString();
+                }
                 EXPECT_LE(output::TextWidth(t.Heading ? layout.HeadingFont : layout.TextFont, dpi, t.Text),
                           t.Box.width() + 0.5);
                 for (size_t j = 0; j < i; ++j) EXPECT_FALSE(t.Box.intersects(page.Texts[j].Box)) << t.Text.toStdString();
