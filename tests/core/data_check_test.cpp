@@ -32,7 +32,7 @@ struct SectionMinimum {
 // clang-format off
 const SectionMinimum Minimums[] = {
     //                      lengths: 2   3    4    5     6     7     8     9
-    {"General.bs",    {0, 0, 40, 300, 800, 1000, 1000, 1000, 1000, 1000}, 10000},
+    {"General.bs",    {0, 0, 60, 560, 1450, 2200, 2300, 2600, 2150, 1750}, 13000},
     {"Scien_Tech.bs", {0, 0,  1,   1,   1,    1,    1,    1,    1,    1},   600},
     {"Nature_Man.bs", {0, 0,  1,   1,   1,    1,    1,    1,    1,    1},   600},
     {"History.bs",    {0, 0,  1,   1,   1,    1,    1,    1,    1,    1},   600},
