@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include "../support/CliRun.h"
 #include "cli/commands.h"
 #include "core/board.h"
 #include "core/cp1251.h"
@@ -16,16 +17,8 @@
 
 namespace {
 
-struct Result {
-    int status;
-    std::string out, err;
-};
-
-Result RunCli(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    int status = cli::Run(args, out, err);
-    return {status, out.str(), err.str()};
-}
+using testing_support::Result;
+using testing_support::RunCli;
 
 std::string Data(const std::string& rel) { return std::string(TAVRIMO_DATA) + "/" + rel; }
 

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include "../support/CliRun.h"
+#include "../support/TempDir.h"
 #include "cli/commands.h"
 #include "core/files.h"
 
@@ -19,22 +21,9 @@ namespace {
 const std::string kTemplate = TAVRIMO_DATA "/Templates/Small.shab";
 const std::string kSection = TAVRIMO_DATA "/Base/General.bs";
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string t = (fs::temp_directory_path() / "tavrimo_export_XXXXXX").string();
-        path = ::mkdtemp(t.data());
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
+using testing_support::TempDir;
 
-int run(std::vector<std::string> args, std::string* err = nullptr, std::string* out = nullptr) {
-    std::ostringstream o, e;
-    int rc = cli::Run(args, o, e);
-    if (err) *err = e.str();
-    if (out) *out = o.str();
-    return rc;
-}
+using testing_support::RunCliStatus;
 
 std::vector<std::string> fillArgs() { return {"fill", kTemplate, "--section", kSection, "--seed", "7"}; }
 
@@ -43,16 +32,16 @@ std::vector<std::string> fillArgs() { return {"fill", kTemplate, "--section", kS
 TEST(CliExportFlags, WritesEveryFileOfThePrintedCrossword) {
     TempDir dir;
     auto args = fillArgs();
-    const std::string pdf = (dir.path / "c.pdf").string(), freeSvg = (dir.path / "free.svg").string(),
-                      fillSvg = (dir.path / "fill.svg").string(), png = (dir.path / "c.png").string(),
-                      ipuz = (dir.path / "c.ipuz").string();
-    for (const std::string& a : {"--pdf", pdf.c_str(), "--page", "letter", "--solution", "--svg-free", freeSvg.c_str(),
+    const std::string pdf = (fs::path(dir.Path()) / "c.pdf").string(), freeSvg = (fs::path(dir.Path()) / "free.svg").string(),
+                      fillSvg = (fs::path(dir.Path()) / "fill.svg").string(), png = (fs::path(dir.Path()) / "c.png").string(),
+                      ipuz = (fs::path(dir.Path()) / "c.ipuz").string();
+    for (const char* a : {"--pdf", pdf.c_str(), "--page", "letter", "--solution", "--svg-free", freeSvg.c_str(),
                                  "--svg-fill", fillSvg.c_str(), "--png", png.c_str(), "--dpi", "150", "--ipuz",
                                  ipuz.c_str()})
         args.push_back(a);
     std::string printed, plain, err;
-    ASSERT_EQ(run(args, &err, &printed), 0) << err;
-    ASSERT_EQ(run(fillArgs(), nullptr, &plain), 0);
+    ASSERT_EQ(RunCliStatus(args, &err, &printed), 0) << err;
+    ASSERT_EQ(RunCliStatus(fillArgs(), nullptr, &plain), 0);
     EXPECT_EQ(printed, plain) << "the output files change nothing that is printed";
 
     EXPECT_EQ(core::ReadFileBytes(pdf).substr(0, 5), "%PDF-");
@@ -74,13 +63,13 @@ TEST(CliExportFlags, WritesEveryFileOfThePrintedCrossword) {
 TEST(CliExportFlags, AnUnwritableFolderLeavesNoFileBehind) {
     TempDir dir;
     auto args = fillArgs();
-    const std::string pdf = (dir.path / "c.pdf").string();
-    const std::string missing = (dir.path / "no" / "such" / "c.ipuz").string();
-    for (const std::string& a : {"--pdf", pdf.c_str(), "--ipuz", missing.c_str()}) args.push_back(a);
+    const std::string pdf = (fs::path(dir.Path()) / "c.pdf").string();
+    const std::string missing = (fs::path(dir.Path()) / "no" / "such" / "c.ipuz").string();
+    for (const char* a : {"--pdf", pdf.c_str(), "--ipuz", missing.c_str()}) args.push_back(a);
     std::string err;
-    EXPECT_EQ(run(args, &err), 1);
+    EXPECT_EQ(RunCliStatus(args, &err), 1);
     EXPECT_NE(err.find(missing), std::string::npos) << err;
-    EXPECT_TRUE(fs::is_empty(dir.path)) << "neither the PDF nor a temporary file stays";
+    EXPECT_TRUE(fs::is_empty(dir.Path())) << "neither the PDF nor a temporary file stays";
 }
 
 TEST(CliExportFlags, RefusedOptions) {
@@ -99,13 +88,13 @@ TEST(CliExportFlags, RefusedOptions) {
     };
     TempDir dir;
     const fs::path old = fs::current_path();
-    fs::current_path(dir.path);
+    fs::current_path(dir.Path());
     for (const auto& c : cases) {
         auto args = fillArgs();
         args.insert(args.end(), c.extra.begin(), c.extra.end());
         std::string err;
-        EXPECT_EQ(run(args, &err), c.status) << c.extra.back() << ": " << err;
+        EXPECT_EQ(RunCliStatus(args, &err), c.status) << c.extra.back() << ": " << err;
     }
-    EXPECT_TRUE(fs::is_empty(dir.path));
+    EXPECT_TRUE(fs::is_empty(dir.Path()));
     fs::current_path(old);
 }

@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "../support/CliRun.h"
 #include "cli/commands.h"
 #include "core/files.h"
 
@@ -11,16 +12,8 @@ namespace {
 
 const std::string kDir = TAVRIMO_FIXTURES "/fill/";
 
-struct Result {
-    int status;
-    std::string out, err;
-};
-
-Result RunCli(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    int status = cli::Run(args, out, err);
-    return {status, out.str(), err.str()};
-}
+using testing_support::Result;
+using testing_support::RunCli;
 
 std::vector<std::string> FillArgs(std::vector<std::string> more) {
     std::vector<std::string> args = {"fill", kDir + "Medium.shab", "--section", kDir + "Portrait.bs",

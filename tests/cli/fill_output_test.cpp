@@ -7,6 +7,7 @@
 #include <functional>
 #include <sstream>
 
+#include "../support/CliRun.h"
 #include "cli/commands.h"
 #include "core/board.h"
 #include "core/files.h"
@@ -26,13 +27,7 @@ const std::string kDef = TAVRIMO_DATA "/Def.txt";
 
 using testing_support::TempDir;
 
-int run(std::vector<std::string> args, std::string* err = nullptr, std::string* out = nullptr) {
-    std::ostringstream o, e;
-    int rc = cli::Run(args, o, e);
-    if (err) *err = e.str();
-    if (out) *out = o.str();
-    return rc;
-}
+using testing_support::RunCliStatus;
 
 // The same fill as the command with seed 7, done here directly.
 core::Board filledBoard(core::FillResult* result = nullptr) {
@@ -53,7 +48,7 @@ TEST(CliFillOutput, WritesPicturesAndProjectLikeSaveAndExport) {
     const fs::path pictures = fs::path(dir.Path()) / "pics", project = fs::path(dir.Path()) / "new" / "proj";
     const std::string relativeTemplate = fs::relative(kTemplate, fs::current_path()).string();
     std::string printed;
-    ASSERT_EQ(run({"fill", relativeTemplate, "--section", kSection, "--def", kDef, "--seed", "7", "--pictures",
+    ASSERT_EQ(RunCliStatus({"fill", relativeTemplate, "--section", kSection, "--def", kDef, "--seed", "7", "--pictures",
                    pictures.string(), "--project", project.string()},
                   nullptr, &printed),
               0);
@@ -82,7 +77,7 @@ TEST(CliFillOutput, WritesPicturesAndProjectLikeSaveAndExport) {
 
     // "project" prints the grid and question text that the fill printed.
     std::string shown;
-    ASSERT_EQ(run({"project", (project / "Main.cpr").string()}, nullptr, &shown), 0);
+    ASSERT_EQ(RunCliStatus({"project", (project / "Main.cpr").string()}, nullptr, &shown), 0);
     const std::string fillPart = printed.substr(0, printed.find("\nfilled "));
     EXPECT_EQ(shown, "template " + absoluteTemplate + "\n" + fillPart + "\nhorizontal questions " +
                          std::to_string(result.HorizontalQuestionCount) + "\n");
@@ -92,12 +87,12 @@ TEST(CliFillOutput, RefusesUnwritableFoldersAndRepeatedOptions) {
     TempDir dir;
     core::WriteFileAtomic((fs::path(dir.Path()) / "file").string(), "x");
     std::string err;
-    EXPECT_EQ(run({"fill", kTemplate, "--section", kSection, "--def", kDef, "--pictures", (fs::path(dir.Path()) / "file/sub").string()}, &err), 1);
+    EXPECT_EQ(RunCliStatus({"fill", kTemplate, "--section", kSection, "--def", kDef, "--pictures", (fs::path(dir.Path()) / "file/sub").string()}, &err), 1);
     EXPECT_NE(err.find("Cross_Free.bmp"), std::string::npos) << err;
-    EXPECT_EQ(run({"fill", kTemplate, "--section", kSection, "--def", kDef, "--project", (fs::path(dir.Path()) / "file/sub").string()}, &err), 1);
+    EXPECT_EQ(RunCliStatus({"fill", kTemplate, "--section", kSection, "--def", kDef, "--project", (fs::path(dir.Path()) / "file/sub").string()}, &err), 1);
     EXPECT_NE(err.find("Не удалось експортировать файл!\nВозможно"), std::string::npos) << err;
-    EXPECT_EQ(run({"fill", kTemplate, "--project", "a", "--project", "b"}), 2);
-    EXPECT_EQ(run({"fill", kTemplate, "--pictures"}), 2);
-    EXPECT_EQ(run({"project", (fs::path(dir.Path()) / "file").string()}, &err), 1);
+    EXPECT_EQ(RunCliStatus({"fill", kTemplate, "--project", "a", "--project", "b"}), 2);
+    EXPECT_EQ(RunCliStatus({"fill", kTemplate, "--pictures"}), 2);
+    EXPECT_EQ(RunCliStatus({"project", (fs::path(dir.Path()) / "file").string()}, &err), 1);
     EXPECT_NE(err.find((fs::path(dir.Path()) / "file").string()), std::string::npos) << err;
 }

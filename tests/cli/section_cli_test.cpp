@@ -6,6 +6,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "../support/CliRun.h"
 #include "cli/commands.h"
 #include "core/cp1251.h"
 #include "core/files.h"
@@ -14,16 +15,8 @@
 
 namespace {
 
-struct Result {
-    int status;
-    std::string out, err;
-};
-
-Result RunCli(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    int status = cli::Run(args, out, err);
-    return {status, out.str(), err.str()};
-}
+using testing_support::Result;
+using testing_support::RunCli;
 
 std::string W(const std::string& utf8) { return cp1251::fromUtf8(utf8); }
 

@@ -8,20 +8,16 @@
 #include "core/cp1251.h"
 #include "core/files.h"
 #include "core/section.h"
+#include "../support/CliRun.h"
 #include "../support/TempDir.h"
 
 namespace {
 
-struct Result {
-    int status;
-    std::string out, err;
-};
+using testing_support::Result;
 
 Result Words(std::vector<std::string> args) {
     args.insert(args.begin(), "words");
-    std::ostringstream out, err;
-    int status = cli::Run(args, out, err);
-    return {status, out.str(), err.str()};
+    return testing_support::RunCli(std::move(args));
 }
 
 std::string Section(const std::string& name, const std::vector<std::string>& utf8Lines) {

@@ -51,15 +51,6 @@ struct Playing {
     int asked = 0;
 };
 
-std::string errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
-
 }  // namespace
 
 TEST(GameLoad, ExportedProjectGivesEmptyBoxesExactlyOnTheCells) {
@@ -119,17 +110,17 @@ TEST(GameLoad, FilesThatDoNotFitTheTemplateAreRefused) {
         SCOPED_TRACE(c.name);
         Fixture f;
         std::string path = f.Project("False", c.rows);
-        std::string message = errorOf([&] { ReadGame(path); });
+        std::string message = testing_support::ErrorOf([&] { ReadGame(path); });
         EXPECT_NE(message.find(c.words), std::string::npos) << message;
         EXPECT_NE(message.find(path), std::string::npos) << message;
     }
     Fixture f;
     std::string path = f.Exported();
     std::filesystem::remove(f.shab);
-    EXPECT_NE(errorOf([&] { ReadGame(path); }).find("не удалось прочитать шаблон"), std::string::npos);
+    EXPECT_NE(testing_support::ErrorOf([&] { ReadGame(path); }).find("не удалось прочитать шаблон"), std::string::npos);
     f.dir.File("t.shab", kTemplate);
     std::filesystem::remove(f.dir.Path("Question.rtf"));
-    EXPECT_NE(errorOf([&] { ReadGame(path); }).find("Question.rtf"), std::string::npos);
+    EXPECT_NE(testing_support::ErrorOf([&] { ReadGame(path); }).find("Question.rtf"), std::string::npos);
 }
 
 TEST(GameLoad, InstallSetsGameModeAndTheCommandStates) {
@@ -327,7 +318,7 @@ TEST(GameResult, FailedWriteIntoAMissingFolderIsReported) {
     Playing p;
     p.Type(1, 3, "т");
     p.doc.GamePath = p.f.dir.Path("gone/g.cpr");
-    EXPECT_EQ(errorOf([&] { SaveGameResult(p.doc, p.game); }),
+    EXPECT_EQ(testing_support::ErrorOf([&] { SaveGameResult(p.doc, p.game); }),
               "Не удалось получить доступ к файлу\r" + p.doc.GamePath + "!!!");
     EXPECT_TRUE(GameUnsaved(p.doc.States));
 }

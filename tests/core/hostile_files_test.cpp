@@ -27,15 +27,6 @@ using testing_support::W;
 
 namespace {
 
-std::string errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const core::Error& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
-
 const std::string kTemplate = "3\r\n2332\t1\t1\t\r\n1\t0\t0\t";
 
 struct Reader {
@@ -83,7 +74,7 @@ TEST(HostileFiles, EveryReaderRefusesDevicesFifosFoldersAndHugeFiles) {
             cases.push_back({huge, "больше"});
         }
         for (const Case& c : cases) {
-            std::string message = errorOf([&] { r.read(c.path); });
+            std::string message = testing_support::ErrorOf([&] { r.read(c.path); });
             EXPECT_NE(message.find(c.path), std::string::npos) << r.name << " " << c.path << ": " << message;
             EXPECT_NE(message.find(c.fault), std::string::npos) << r.name << " " << c.path << ": " << message;
         }
@@ -97,7 +88,7 @@ TEST(HostileFiles, ProjectNamingASpecialFileAsItsTemplateIsRefused) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     for (const std::string& named : {std::string("/dev/zero"), fifo, dir.Path()}) {
         std::string project = dir.File("p.cpr", named + "\r\nFalse\r\n @ @ @\r\n @ 0 0");
-        std::string message = errorOf([&] { core::ReadProject(project); });
+        std::string message = testing_support::ErrorOf([&] { core::ReadProject(project); });
         EXPECT_NE(message.find(project), std::string::npos) << message;
         EXPECT_NE(message.find(named + ": "), std::string::npos) << message;
     }
@@ -105,9 +96,9 @@ TEST(HostileFiles, ProjectNamingASpecialFileAsItsTemplateIsRefused) {
 
 TEST(HostileFiles, SystemTextsAreRussian) {
     TempDir dir;
-    EXPECT_NE(errorOf([&] { core::ReadFileBytes(dir.Path("missing")); }).find("нет такого файла или папки"),
+    EXPECT_NE(testing_support::ErrorOf([&] { core::ReadFileBytes(dir.Path("missing")); }).find("нет такого файла или папки"),
               std::string::npos);
-    EXPECT_NE(errorOf([&] { core::WriteFileAtomic(dir.Path("none/x"), "x"); }).find("нет такого файла или папки"),
+    EXPECT_NE(testing_support::ErrorOf([&] { core::WriteFileAtomic(dir.Path("none/x"), "x"); }).find("нет такого файла или папки"),
               std::string::npos);
     for (int e : {ENOENT, EACCES, EISDIR, ENOSPC, EDQUOT, EFBIG, EROFS, EIO})
         EXPECT_EQ(cp1251::tryFromUtf8(core::SystemErrorText(e)).value_or("").find_first_of("abcdefghijklmnopqrstuvwxyz"),
@@ -132,7 +123,7 @@ TEST(HostileFiles, SectionMessagesSayWhatIsWrongWithTheFile) {
     };
     for (const auto& c : cases) {
         core::LengthIndex x;
-        std::string message = errorOf([&] { core::ReadLengthIndex(c.path, x); });
+        std::string message = testing_support::ErrorOf([&] { core::ReadLengthIndex(c.path, x); });
         EXPECT_NE(message.find(c.path), std::string::npos) << c.name << ": " << message;
         EXPECT_NE(message.find(c.fault), std::string::npos) << c.name << ": " << message;
         EXPECT_TRUE(cp1251::tryFromUtf8(message)) << c.name << ": the message is not clean UTF-8";
@@ -151,7 +142,7 @@ TEST(HostileFiles, AnswersHoldingBoardMarkersAreRefusedByLine) {
     };
     for (const auto& c : refused) {
         std::string message =
-            errorOf([&] { core::ParseSection(head + c.answer + "\t\tq\r\n" + W("КИТ\t\tq"), "/b/S.bs"); });
+            testing_support::ErrorOf([&] { core::ParseSection(head + c.answer + "\t\tq\r\n" + W("КИТ\t\tq"), "/b/S.bs"); });
         EXPECT_NE(message.find("/b/S.bs"), std::string::npos) << c.name << ": " << message;
         EXPECT_NE(message.find("в строке 5"), std::string::npos) << c.name << ": " << message;
     }
@@ -174,7 +165,7 @@ TEST(HostileFiles, TemplateWordsOverPositionsWithoutACellAreRefused) {
     for (const auto& c : cases) {
         std::string path = dir.File("t.shab", c.bytes);
         for (const Reader& r : {Readers()[0], Readers()[1]}) {
-            std::string message = errorOf([&] { r.read(path); });
+            std::string message = testing_support::ErrorOf([&] { r.read(path); });
             EXPECT_NE(message.find("без клетки"), std::string::npos) << c.name << ": " << message;
             EXPECT_NE(message.find(c.at), std::string::npos) << c.name << ": " << message;
         }
@@ -209,7 +200,7 @@ TEST(HostileFiles, TemplatePathWithALineBreakIsNotExported) {
     core::Board b;
     b.ReadTemplate(dir.Path("t.shab"));
     for (const std::string& bad : {dir.Path("a\nb.shab"), dir.Path("a\rb.shab"), dir.Path("a\r\n.shab")}) {
-        std::string message = errorOf([&] { core::WriteProject(dir.Path(), b, bad, "Q"); });
+        std::string message = testing_support::ErrorOf([&] { core::WriteProject(dir.Path(), b, bad, "Q"); });
         EXPECT_NE(message.find("перевод строки"), std::string::npos) << message;
     }
     EXPECT_FALSE(fs::exists(dir.Path("Main.cpr")));
@@ -254,7 +245,7 @@ TEST(FailedWrites, AWriteThatFailsAfterTheFileIsCreatedKeepsTheOldFile) {
     std::string message;
     {
         FileSizeLimit limit(16);
-        message = errorOf([&] { core::WriteFileAtomic(path, std::string(100, '1')); });
+        message = testing_support::ErrorOf([&] { core::WriteFileAtomic(path, std::string(100, '1')); });
     }
     EXPECT_NE(message.find(path), std::string::npos) << message;
     EXPECT_NE(message.find("превысил допустимый размер"), std::string::npos) << message;
@@ -267,7 +258,7 @@ TEST(FailedWrites, ASetOfFilesIsReplacedWholeOrNotAtAll) {
     const std::string a = dir.File("a", "old a"), b = dir.File("b", "old b");
     {
         FileSizeLimit limit(16);
-        std::string message = errorOf([&] { core::WriteFileSetAtomic({{a, "new a"}, {b, std::string(100, 'b')}}); });
+        std::string message = testing_support::ErrorOf([&] { core::WriteFileSetAtomic({{a, "new a"}, {b, std::string(100, 'b')}}); });
         EXPECT_NE(message.find(b), std::string::npos) << message;
     }
     EXPECT_EQ(core::ReadFileBytes(a), "old a");
@@ -301,7 +292,7 @@ TEST(FailedWrites, ExportThatFailsOnItsQuestionsKeepsTheOldProjectAndSaysWhy) {
     std::string message;
     {
         FileSizeLimit limit(200);
-        message = errorOf([&] { core::WriteProject(dir.Path(), b, dir.Path("t.shab"), std::string(300, 'q')); });
+        message = testing_support::ErrorOf([&] { core::WriteProject(dir.Path(), b, dir.Path("t.shab"), std::string(300, 'q')); });
     }
     EXPECT_EQ(core::ReadFileBytes(dir.Path("Main.cpr")), oldProject);
     EXPECT_EQ(core::ReadFileBytes(dir.Path("Question.rtf")), "old");
@@ -317,7 +308,7 @@ TEST(FailedWrites, ExportThatFailsOnAFullDiskSaysSoInsteadOfBlamingAccess) {
     std::string message;
     {
         FileSizeLimit limit(8);  // Main.cpr is longer than this
-        message = errorOf([&] { core::WriteProject(dir.Path(), b, dir.Path("t.shab"), "Q"); });
+        message = testing_support::ErrorOf([&] { core::WriteProject(dir.Path(), b, dir.Path("t.shab"), "Q"); });
     }
     EXPECT_EQ(message.find("прав доступа"), std::string::npos) << message;
     EXPECT_NE(message.find("Не удалось експортировать файл!"), std::string::npos) << message;

@@ -34,15 +34,6 @@ Board filled3x2(const TempDir& dir) {
     return b;
 }
 
-std::string errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
-
 }  // namespace
 
 TEST(ProjectFileFormat, ThreeColumnRowInBothVariants) {
@@ -167,20 +158,20 @@ TEST(ProjectFileRead, RefusesFilesThatDoNotFitTheirTemplate) {
     };
     for (const auto& c : cases) {
         WriteFileAtomic(dir.Path("p.cpr"), c.bytes);
-        std::string message = errorOf([&] { ReadProject(dir.Path("p.cpr")); });
+        std::string message = testing_support::ErrorOf([&] { ReadProject(dir.Path("p.cpr")); });
         EXPECT_NE(message.find(dir.Path("p.cpr")), std::string::npos) << c.name << ": " << message;
         EXPECT_NE(message.find(c.mentions), std::string::npos) << c.name << ": " << message;
     }
 
     fs::remove(dir.Path("Question.rtf"));
     WriteFileAtomic(dir.Path("p.cpr"), t + "\r\nFalse\r\n \xCA \xCE \xD2\r\n \xCE 0 0");
-    EXPECT_NE(errorOf([&] { ReadProject(dir.Path("p.cpr")); }).find(dir.Path("Question.rtf")), std::string::npos);
+    EXPECT_NE(testing_support::ErrorOf([&] { ReadProject(dir.Path("p.cpr")); }).find(dir.Path("Question.rtf")), std::string::npos);
 }
 
 TEST(ProjectFileWrite, UnwritableFolderGivesTheExportMessageAndWritesNothing) {
     TempDir dir;
     Board b = filled3x2(dir);
-    EXPECT_EQ(errorOf([&] { WriteProject(dir.Path("missing"), b, dir.Path("t.shab"), "Q"); }), ExportFailedMessage);
+    EXPECT_EQ(testing_support::ErrorOf([&] { WriteProject(dir.Path("missing"), b, dir.Path("t.shab"), "Q"); }), ExportFailedMessage);
     EXPECT_FALSE(fs::exists(dir.Path("missing")));
 
     // An existing project is replaced whole.

@@ -2,6 +2,7 @@
 // answer lists, and random templates drawn with the editor's coding rules.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -9,12 +10,23 @@
 
 #include "core/board.h"
 #include "core/cp1251.h"
+#include "core/error.h"
 #include "core/files.h"
 #include "core/template_file.h"
 #include "core/section.h"
 #include "../support/TempDir.h"
 
 namespace testing_support {
+
+// The message of the core::Error that f raises, or "(no error)".
+inline std::string ErrorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const core::Error& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
 
 // CP1251 bytes of UTF-8 text, for readable test data.
 inline std::string W(const std::string& utf8) { return cp1251::fromUtf8(utf8); }
