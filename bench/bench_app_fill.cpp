@@ -75,10 +75,7 @@ int main(int argc, char** argv) {
     do {
         shab = testing_support::RandomTemplate(rng, 40, 40, 5000, 230);
         core::WriteFileAtomic(folder + "Big.shab", shab);
-        board = core::Board();
-        board.ReadTemplate(folder + "Big.shab");
-        board.DeriveSlots();
-        board.SortSlots();
+        board = core::ReadTemplateBoard(folder + "Big.shab");
     } while (board.SlotCount < 200 || board.ColCount != 40 || board.RowCount != 40);
     QDir().mkpath(dir.path() + "/Base");
     core::WriteFileAtomic(folder + "Base/General.bs",

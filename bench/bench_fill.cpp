@@ -32,10 +32,7 @@ int main() {
     std::string shab;
     do {
         shab = testing_support::RandomTemplate(rng, 40, 40, 5000, 254);
-        board = core::Board();
-        board.ReadTemplate(dir.File("big.shab", shab));
-        board.DeriveSlots();
-        board.SortSlots();
+        board = core::ReadTemplateBoard(dir.File("big.shab", shab));
     } while (board.SlotCount < 200);
     std::printf("template 40 x 40, %d slots\n", board.SlotCount);
 

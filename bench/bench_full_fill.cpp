@@ -29,14 +29,6 @@ double median(std::vector<double> v) {
 
 double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
-core::Board loadBoard(const std::string& path) {
-    core::Board b;
-    b.ReadTemplate(path);
-    b.DeriveSlots();
-    b.SortSlots();
-    return b;
-}
-
 // A template as a user draws it, dense: words tried mostly across cells
 // already drawn, kept when the template editor's placement rules allow them.
 std::string EditorTemplate(std::mt19937& rng, int maxSlots) {
@@ -153,7 +145,7 @@ int main(int argc, char** argv) {
         core::ScanIndex index(section);
         Figures one;
         for (const auto& t : templates) {
-            core::Board board = loadBoard(t);
+            core::Board board = core::ReadTemplateBoard(t);
             for (int s = 1; s <= seeds; ++s) {
                 runCase(board, section, index, s, one);
                 runCase(board, section, index, s, shipped);
@@ -176,7 +168,7 @@ int main(int argc, char** argv) {
         while (static_cast<int>(boards.size()) < generated) {
             std::string bytes =
                 kind == 0 ? EditorTemplate(rng, 254) : testing_support::RandomTemplate(rng, 40, 40, 6000, 254);
-            core::Board b = loadBoard(dir.File("g.shab", bytes));
+            core::Board b = core::ReadTemplateBoard(dir.File("g.shab", bytes));
             if (b.SlotCount < 240 || b.ColCount != 40 || b.RowCount != 40) continue;
             slots += b.SlotCount;
             boards.push_back(b);

@@ -28,14 +28,6 @@ double timeMs(F&& f) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
-core::Board loadBoard(const std::string& path) {
-    core::Board b;
-    b.ReadTemplate(path);
-    b.DeriveSlots();
-    b.SortSlots();
-    return b;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,10 +39,10 @@ int main(int argc, char** argv) {
     std::vector<std::pair<std::string, core::Board>> templates;
     {
         core::Board big;
-        do big = loadBoard(dir.File("big.shab", testing_support::RandomTemplate(rng, 40, 40, 5000, 254)));
+        do big = core::ReadTemplateBoard(dir.File("big.shab", testing_support::RandomTemplate(rng, 40, 40, 5000, 254)));
         while (big.SlotCount < 230);
         templates.emplace_back("generated 40 x 40", big);
-        templates.emplace_back("Large.shab", loadBoard(TAVRIMO_DATA "/Templates/Large.shab"));
+        templates.emplace_back("Large.shab", core::ReadTemplateBoard(TAVRIMO_DATA "/Templates/Large.shab"));
     }
 
     for (int words : {100000, 10000}) {

@@ -71,17 +71,9 @@ struct Usage {
     std::string Reason;
 };
 
-core::Board loadBoard(const std::string& path) {
-    core::Board board;
-    board.ReadTemplate(path);
-    board.DeriveSlots();
-    board.SortSlots();
-    return board;
-}
-
 int listSlots(const std::vector<std::string>& args, std::ostream& out) {
     if (args.size() != 2) throw Usage{};
-    core::Board board = loadBoard(args[1]);
+    core::Board board = core::ReadTemplateBoard(args[1]);
     std::ostringstream text;
     text << int(board.ColCount) << ' ' << int(board.RowCount) << '\n';
     for (int k = 1; k <= board.SlotCount; ++k) {

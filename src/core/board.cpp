@@ -101,4 +101,12 @@ Grid<int> QuestionNumbers(const Board& board) {
     return numbers;
 }
 
+Board ReadTemplateBoard(const std::string& path) {
+    Board board;
+    board.ReadTemplate(path);
+    board.DeriveSlots();
+    board.SortSlots();
+    return board;
+}
+
 }  // namespace core

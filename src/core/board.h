@@ -61,6 +61,10 @@ struct Board {
     static std::array<std::pair<int, int>, 9> SlotCells(const SlotRecord& s);
 };
 
+// A template read from `path` with its slots derived and sorted for filling,
+// as opening a template makes it.
+Board ReadTemplateBoard(const std::string& path);
+
 // Question numbers of the board view: a counter in scan order over every
 // cell whose code is greater than 4; 0 where no word starts.
 Grid<int> QuestionNumbers(const Board& board);

@@ -61,9 +61,7 @@ std::vector<std::string> ReadTextLines(const std::string& path) {
 
 Crossword OpenTemplate(const std::string& templatePath, std::vector<std::string> headerLines) {
     Crossword doc;
-    doc.Board.ReadTemplate(templatePath);
-    doc.Board.DeriveSlots();
-    doc.Board.SortSlots();
+    doc.Board = ReadTemplateBoard(templatePath);
     doc.QuestionLines = std::move(headerLines);
     doc.TemplatePath = templatePath;
     return doc;

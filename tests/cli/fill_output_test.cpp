@@ -31,10 +31,7 @@ using testing_support::RunCliStatus;
 
 // The same fill as the command with seed 7, done here directly.
 core::Board filledBoard(core::FillResult* result = nullptr) {
-    core::Board b;
-    b.ReadTemplate(kTemplate);
-    b.DeriveSlots();
-    b.SortSlots();
+    core::Board b = core::ReadTemplateBoard(kTemplate);
     core::SeededRandom random(7);
     core::FillResult r = core::Fill(b, core::ReadSection(kSection), core::ReadQuestionHeader(kDef), std::ref(random));
     if (result) *result = r;

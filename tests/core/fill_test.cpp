@@ -12,24 +12,12 @@ using core::Board;
 using testing_support::SectionOf;
 using testing_support::TempDir;
 using testing_support::W;
+using testing_support::Fixed;
+using testing_support::Load;
 
 namespace {
 
 const std::vector<std::string> kHeader = {"H", "x", "y", "V"};
-
-Board Load(const std::string& bytes) {
-    TempDir dir;
-    Board b;
-    b.ReadTemplate(dir.File("t.shab", bytes));
-    b.DeriveSlots();
-    b.SortSlots();
-    return b;
-}
-
-// A random source that always answers the same offset (clamped to the range).
-core::RandomSource Fixed(uint32_t v) {
-    return [v](uint32_t n) { return v < n ? v : n - 1; };
-}
 
 std::string Row(const Board& b, int r) {
     std::string s;

@@ -14,23 +14,12 @@ using core::Board;
 using testing_support::SectionOf;
 using testing_support::TempDir;
 using testing_support::W;
+using testing_support::Fixed;
+using testing_support::Load;
 
 namespace {
 
 const std::vector<std::string> kHeader = {"H", "x", "y", "V"};
-
-core::RandomSource Fixed(uint32_t v) {
-    return [v](uint32_t n) { return v < n ? v : n - 1; };
-}
-
-Board Load(const std::string& bytes) {
-    TempDir dir;
-    Board b;
-    b.ReadTemplate(dir.File("t.shab", bytes));
-    b.DeriveSlots();
-    b.SortSlots();
-    return b;
-}
 
 struct Word {
     int dir, col, row, len;

@@ -12,11 +12,23 @@
 #include "core/cp1251.h"
 #include "core/error.h"
 #include "core/files.h"
+#include "core/fill.h"
 #include "core/template_file.h"
 #include "core/section.h"
 #include "../support/TempDir.h"
 
 namespace testing_support {
+
+// A template from its file bytes, read with its slots derived and sorted.
+inline core::Board Load(const std::string& bytes) {
+    TempDir dir;
+    return core::ReadTemplateBoard(dir.File("t.shab", bytes));
+}
+
+// A random source that always answers the same offset (clamped to the range).
+inline core::RandomSource Fixed(uint32_t v) {
+    return [v](uint32_t n) { return v < n ? v : n - 1; };
+}
 
 // The message of the core::Error that f raises, or "(no error)".
 inline std::string ErrorOf(const std::function<void()>& f) {
