@@ -53,7 +53,8 @@ int main(int argc, char** argv) {
         for (int i = 0; i < runs; ++i) {
             bytes.push_back(timeMs([&] { size = core::ReadFileBytes(path).size(); }));
             std::string b = core::ReadFileBytes(path);
-            parse.push_back(timeMs([&] { core::ParseSection(b, path); }));
+            core::Section parsed;
+            parse.push_back(timeMs([&] { parsed = core::ParseSection(std::move(b), path); }));
             core::Section s;
             read.push_back(timeMs([&] { s = core::ReadSection(path); }));
             index.push_back(timeMs([&] { core::ScanIndex x(s); }));

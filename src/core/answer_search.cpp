@@ -39,7 +39,7 @@ AnswerSearch::AnswerSearch(Section section) : section_(std::move(section)), inde
 std::vector<FittingAnswer> AnswerSearch::Fitting(std::string_view mask, const std::vector<std::string>& exclude) const {
     std::vector<FittingAnswer> result;
     for (int32_t pos : fittingPositions(index_, mask)) {
-        const std::string& line = section_.WordBase[pos];
+        const std::string_view line = section_.WordBase[pos];
         std::string answer(AnswerOf(line));
         if (std::find(exclude.begin(), exclude.end(), answer) != exclude.end()) continue;
         result.push_back({std::move(answer), std::string(QuestionOf(line))});

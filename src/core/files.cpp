@@ -1,6 +1,7 @@
 // Byte-exact file reading and all-or-nothing writing with POSIX calls.
 #include "core/files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -80,10 +81,13 @@ std::string ReadFileBytes(const std::string& path, size_t maxBytes) {
         ::close(fd);
         throw Error(tooLarge(path, maxBytes));
     }
-    std::string out;
-    char buf[65536];
+    // Read straight into a string of the file's size; a file that grows
+    // meanwhile makes it grow, one that shrinks is cut to what was read.
+    std::string out(st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0, '\0');
+    size_t got = 0;
     for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (got == out.size()) out.resize(std::min(std::max<size_t>(out.size() * 2, 65536), maxBytes + 1));
+        ssize_t n = ::read(fd, out.data() + got, out.size() - got);
         if (n < 0) {
             if (errno == EINTR) continue;
             std::string why = systemText();
@@ -91,13 +95,14 @@ std::string ReadFileBytes(const std::string& path, size_t maxBytes) {
             throw Error("Не удалось прочитать файл " + path + ": " + why + ".");
         }
         if (n == 0) break;
-        out.append(buf, static_cast<size_t>(n));
-        if (out.size() > maxBytes) {  // the file grew while it was read
+        got += static_cast<size_t>(n);
+        if (got > maxBytes) {  // the file grew while it was read
             ::close(fd);
             throw Error(tooLarge(path, maxBytes));
         }
     }
     ::close(fd);
+    out.resize(got);
     return out;
 }
 
@@ -245,39 +250,6 @@ std::vector<std::string> SplitLines(std::string_view text) {
     }
     if (start < text.size()) lines.emplace_back(text.substr(start));
     return lines;
-}
-
-namespace {
-
-// Position of the first CR or LF at or after `from`, text.size() when none;
-// eight bytes at a time.
-size_t findLineBreak(std::string_view text, size_t from) {
-    const char* p = text.data();
-    const size_t size = text.size();
-    constexpr uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
-    constexpr uint64_t cr = ones * '\r', lf = ones * '\n';
-    size_t i = from;
-    for (; i + 8 <= size; i += 8) {
-        uint64_t x;
-        std::memcpy(&x, p + i, 8);
-        uint64_t a = x ^ cr, b = x ^ lf;
-        if (((a - ones) & ~a & highs) | ((b - ones) & ~b & highs)) break;
-    }
-    for (; i < size; ++i)
-        if (p[i] == '\r' || p[i] == '\n') return i;
-    return size;
-}
-
-}  // namespace
-
-bool LineCursor::Next(std::string_view& line) {
-    const size_t size = text_.size();
-    if (pos_ >= size) return false;
-    const size_t end = findLineBreak(text_, pos_);
-    line = text_.substr(pos_, end - pos_);
-    pos_ = end + 1;
-    if (end < size && text_[end] == '\r' && pos_ < size && text_[pos_] == '\n') ++pos_;  // CR LF ends one line
-    return true;
 }
 
 std::string JoinLines(const std::vector<std::string>& lines) {

@@ -1,7 +1,10 @@
 // Whole-file reading and atomic writing for the core, and the line splitting
 // the program uses for its text files (CR LF, also bare LF or CR).
 #pragma once
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -67,10 +70,37 @@ std::vector<std::string> SplitLines(std::string_view text);
 class LineCursor {
 public:
     explicit LineCursor(std::string_view text) : text_(text) {}
-    // The next line, false after the last one.
-    bool Next(std::string_view& line);
-    // The text from the start of the next line on.
-    std::string_view Rest() const { return text_.substr(pos_ < text_.size() ? pos_ : text_.size()); }
+    // The next line, false after the last one. Inline: a section's reading
+    // walks a hundred thousand lines through it.
+    bool Next(std::string_view& line) {
+        const size_t size = text_.size();
+        if (pos_ >= size) return false;
+        const size_t end = FindLineBreak(text_, pos_);
+        line = text_.substr(pos_, end - pos_);
+        pos_ = end + 1;
+        if (end < size && text_[end] == '\r' && pos_ < size && text_[pos_] == '\n') ++pos_;  // CR LF ends one line
+        return true;
+    }
+    // Position of the first CR or LF at or after `from`, text.size() when
+    // none; eight bytes at a time.
+    static size_t FindLineBreak(std::string_view text, size_t from) {
+        const char* p = text.data();
+        const size_t size = text.size();
+        constexpr uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+        constexpr uint64_t cr = ones * '\r', lf = ones * '\n';
+        size_t i = from;
+        for (; i + 8 <= size; i += 8) {
+            uint64_t x;
+            std::memcpy(&x, p + i, 8);
+            const uint64_t a = x ^ cr, b = x ^ lf;
+            // The lowest marked byte is exact; marks above it may be false.
+            if (const uint64_t hit = ((a - ones) & ~a & highs) | ((b - ones) & ~b & highs))
+                return i + static_cast<size_t>(std::countr_zero(hit) / 8);
+        }
+        for (; i < size; ++i)
+            if (p[i] == '\r' || p[i] == '\n') return i;
+        return size;
+    }
 
 private:
     std::string_view text_;

@@ -34,7 +34,7 @@ void PlaceWord(Board& board, const SlotRecord& slot, std::string_view answer) {
     for (int i = 0; i < slot.Length; ++i) board.LetterGrid[cells[i].first][cells[i].second] = answer[i];
 }
 
-std::string QuestionLine(int number, const std::string* entry) {
+std::string QuestionLine(int number, std::optional<std::string_view> entry) {
     if (!entry) return std::to_string(number) + ". *???*";
     return std::to_string(number) + ". *" + std::string(QuestionOf(*entry)) + "*";
 }
@@ -144,7 +144,8 @@ int FindCandidate(const GroupBits& g, const std::vector<uint64_t>& unused, const
 
 }  // namespace
 
-void AddQuestionLine(FillResult& result, const Grid<int>& numbers, const SlotRecord& slot, const std::string* entry) {
+void AddQuestionLine(FillResult& result, const Grid<int>& numbers, const SlotRecord& slot,
+                     std::optional<std::string_view> entry) {
     std::string line = QuestionLine(numbers[slot.StartCol][slot.StartRow], entry);
     if (slot.Direction == Horizontal) {
         result.QuestionList.insert(result.QuestionList.begin() + 1, std::move(line));
@@ -201,7 +202,7 @@ FillResult Fill(Board& board, const Section& section, const std::vector<std::str
     std::array<std::vector<uint64_t>, MaxAnswerLength + 1> unused;  // per length: answers not used yet
     std::vector<std::string> literalBase;
     if (mode == ScanMode::Literal) {
-        literalBase = section.WordBase;
+        literalBase.assign(section.WordBase.begin(), section.WordBase.end());
     } else {
         if (!scan) scan = (own = std::make_unique<ScanIndex>(section)).get();
         for (int l = MinAnswerLength; l <= MaxAnswerLength; ++l)
@@ -229,7 +230,8 @@ FillResult Fill(Board& board, const Section& section, const std::vector<std::str
                 if (rel >= 0) found = group.Start + rel;
             }
         }
-        const std::string* entry = found >= 0 ? &section.WordBase[found] : nullptr;
+        const std::optional<std::string_view> entry =
+            found >= 0 ? std::optional(section.WordBase[found]) : std::nullopt;
         AddQuestionLine(result, numbers, slot, entry);
         result.Entries[k] = found;
         if (entry) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -37,7 +38,7 @@ bool CheckCrossLetters(const Board& board, const SlotRecord& slot, std::string_v
 void PlaceWord(Board& board, const SlotRecord& slot, std::string_view answer);
 
 // "7. *question*" or, for a slot nothing fitted, "7. *???*".
-std::string QuestionLine(int number, const std::string* entry);
+std::string QuestionLine(int number, std::optional<std::string_view> entry);
 
 // Stable ascending order of lines[first .. end-1] by the number before the first '.'.
 void SortQuestionBlock(std::vector<std::string>& lines, size_t first, size_t end);
@@ -63,7 +64,8 @@ struct FillResult {
 
 // Adds the slot's question line: a horizontal one at position 1 (counted in
 // HorizontalQuestionCount), a vertical one at the end.
-void AddQuestionLine(FillResult& result, const Grid<int>& numbers, const SlotRecord& slot, const std::string* entry);
+void AddQuestionLine(FillResult& result, const Grid<int>& numbers, const SlotRecord& slot,
+                     std::optional<std::string_view> entry);
 // Sorts both question blocks by number and sets Percent from FilledCount and SlotCount.
 void FinishQuestionList(FillResult& result);
 

@@ -9,11 +9,11 @@ namespace core {
 
 namespace {
 
-std::string lineOf(int number, const std::string* entry) {
+std::string lineOf(int number, const std::string_view* entry) {
     std::string text = "???";
     if (entry) {
         size_t tab = entry->rfind('\t');
-        text = tab == std::string::npos ? *entry : entry->substr(tab + 1);
+        text = tab == std::string_view::npos ? *entry : entry->substr(tab + 1);
     }
     return std::to_string(number) + ". *" + text + "*";
 }
@@ -55,8 +55,8 @@ std::vector<std::string> CheckFillResult(const Board& before, const Board& after
             continue;
         }
         if (!used.insert(e).second) faults.push_back(where(k, slot) + ": entry " + std::to_string(e) + " used twice");
-        const std::string& line = section.WordBase[e];
-        const std::string answer = line.substr(0, line.find('\t'));
+        const std::string_view line = section.WordBase[e];
+        const std::string answer(line.substr(0, line.find('\t')));
         if (answer.size() != slot.Length) {
             faults.push_back(where(k, slot) + ": answer of another length");
             continue;
@@ -88,7 +88,8 @@ std::vector<std::string> CheckFillResult(const Board& before, const Board& after
         const SlotRecord& slot = before.SlotList[k];
         const int32_t e = result.Entries[k];
         int number = numbers[slot.StartCol][slot.StartRow];
-        std::string line = lineOf(number, e >= 0 && e < size ? &section.WordBase[e] : nullptr);
+        const std::string_view entry = e >= 0 && e < size ? section.WordBase[e] : std::string_view();
+        std::string line = lineOf(number, e >= 0 && e < size ? &entry : nullptr);
         (slot.Direction == Horizontal ? across : down).emplace_back(number, line);
     }
     auto byNumber = [](const auto& a, const auto& b) { return a.first < b.first; };
@@ -119,8 +120,8 @@ std::vector<int> EmptySlotsThatFit(const Board& after, const Section& section, c
         auto cells = Board::SlotCells(slot);
         for (int32_t e = 0; e < static_cast<int32_t>(section.WordBase.size()); ++e) {
             if (used.count(e)) continue;
-            const std::string& line = section.WordBase[e];
-            const std::string answer = line.substr(0, line.find('\t'));
+            const std::string_view line = section.WordBase[e];
+            const std::string answer(line.substr(0, line.find('\t')));
             if (answer.size() != slot.Length) continue;
             bool fits = true;
             for (int p = 0; p < slot.Length && fits; ++p) {

@@ -514,10 +514,10 @@ FullFillResult FullFill(Board& board, const Section& section, const std::vector<
     result.Entries.assign(n + 1, -1);
     const Grid<int> numbers = QuestionNumbers(board);
     for (int k = 1; k <= n; ++k) {
-        const std::string* entry = nullptr;
+        std::optional<std::string_view> entry;
         if (value[k] >= 0) {
             result.Entries[k] = search.Group(k)->start + value[k];
-            entry = &section.WordBase[result.Entries[k]];
+            entry = section.WordBase[result.Entries[k]];
         }
         AddQuestionLine(result, numbers, board.SlotList[k], entry);
     }

@@ -58,20 +58,22 @@ int32_t countOf(std::string_view text, int length, const std::string& path) {
     return v;
 }
 
-// The word lines of `text` straight into `out`, one string each.
-void readWordLines(std::string_view text, size_t expected, std::vector<std::string>& out) {
-    out.reserve(std::min(expected, text.size() + 1));  // a file cannot hold more lines than bytes
-    LineCursor cursor(text);
-    for (std::string_view line; cursor.Next(line);) out.emplace_back(line);
-}
-
 // Bytes that mean something else on the board or in a project file: the
 // no-cell marker '0', the empty-cell marks ' ' and '@', the game's '#' and
 // '*', and control characters.
-bool isForbiddenAnswerByte(char c) {
+constexpr bool isForbiddenAnswerByte(char c) {
     auto b = static_cast<unsigned char>(c);
     return b < 0x20 || b == 0x7F || c == ' ' || c == '0' || c == '@' || c == '#' || c == '*';
 }
+
+// Every byte's part in a word line's answer, looked up once per byte.
+constexpr uint8_t EndsAnswer = 1, Forbidden = 2;
+constexpr std::array<uint8_t, 256> AnswerByteKinds = [] {
+    std::array<uint8_t, 256> kinds{};
+    for (int b = 0; b < 256; ++b) kinds[b] = isForbiddenAnswerByte(static_cast<char>(b)) ? Forbidden : 0;
+    kinds['\t'] = EndsAnswer;
+    return kinds;
+}();
 
 }  // namespace
 
@@ -133,10 +135,21 @@ std::string_view QuestionOf(std::string_view line) {
     return p == std::string_view::npos ? line : line.substr(p + 1);
 }
 
-Section ParseSection(std::string_view bytes, const std::string& path) {
+bool WordLines::operator==(const std::vector<std::string>& lines) const {
+    if (lines.size() != size()) return false;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if ((*this)[i] != lines[i]) return false;
+    return true;
+}
+
+Section ParseSection(std::string bytes, const std::string& path) {
     const std::string where = damaged(path);
-    // One pass over the bytes: the word lines go straight into WordBase.
-    LineCursor lines(bytes);
+    Section s;
+    // The word lines stay where they are in the file's bytes: one pass notes
+    // where each one starts and ends.
+    s.WordBase.bytes_ = std::move(bytes);
+    const std::string_view text = s.WordBase.bytes_;
+    LineCursor lines(text);
     std::string_view first, second, third;
     if (!lines.Next(first)) throw Error(where + "файл пуст.");
     int32_t n = 0;
@@ -145,7 +158,6 @@ Section ParseSection(std::string_view bytes, const std::string& path) {
         if (!toInteger(first, n) || n < 0)
             throw Error(where + "первая строка должна содержать число слов.");
     }
-    Section s;
     const bool hasSecond = lines.Next(second);
     s.Index = ParseLengthIndex(hasSecond ? second : std::string_view(), path);
     for (int l = MinAnswerLength; l <= MaxAnswerLength; ++l)
@@ -154,29 +166,54 @@ Section ParseSection(std::string_view bytes, const std::string& path) {
         throw Error(where + "число слов " + std::to_string(n) + " не равно сумме указателя длин " +
                     std::to_string(s.Index.Total()) + ".");
     const bool hasThird = hasSecond && lines.Next(third);
-    if (hasThird) readWordLines(lines.Rest(), static_cast<size_t>(n), s.WordBase);
+    // One pass notes each line's place, the first answer holding a byte no
+    // answer may hold and the first answer not of its group's length; the
+    // faults are then reported in the order the checks are documented.
+    constexpr size_t none = static_cast<size_t>(-1);
+    size_t forbiddenLine = none, wrongLengthLine = none;
+    if (hasThird) {
+        auto& spans = s.WordBase.spans_;
+        spans.reserve(std::min(static_cast<size_t>(n), text.size()));  // a file cannot hold more lines than bytes
+        int length = MinAnswerLength;  // the group of the line at hand, ending before line groupEnd
+        size_t groupEnd = static_cast<size_t>(s.Index[length].Start + s.Index[length].Count);
+        for (std::string_view line; lines.Next(line);) {
+            const size_t i = spans.size();
+            spans.push_back({static_cast<uint32_t>(line.data() - text.data()), static_cast<uint32_t>(line.size())});
+            const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
+            size_t a = 0;
+            uint8_t bad = 0;
+            for (; a < line.size(); ++a) {
+                const uint8_t kind = AnswerByteKinds[bytes[a]];
+                if (kind == EndsAnswer) break;
+                bad |= kind;
+            }
+            if (bad && forbiddenLine == none) forbiddenLine = i;
+            while (i >= groupEnd && length < MaxAnswerLength) {
+                ++length;
+                groupEnd = static_cast<size_t>(s.Index[length].Start + s.Index[length].Count);
+            }
+            if (i < groupEnd && a != static_cast<size_t>(length) && wrongLengthLine == none) wrongLengthLine = i;
+        }
+    }
     const size_t available = s.WordBase.size();
     if (available != static_cast<size_t>(n))
         throw Error(where + "указано " + std::to_string(n) + " слов, а строк со словами " +
                     std::to_string(available) + ".");
     if (n > 0 && !third.empty()) throw Error(where + "третья строка должна быть пустой.");
-    for (size_t i = 0; i < s.WordBase.size(); ++i) {
-        std::string_view answer = AnswerOf(s.WordBase[i]);
-        for (char c : answer) {
-            if (!isForbiddenAnswerByte(c)) continue;
-            std::string shown = c == ' ' ? "пробел" : static_cast<unsigned char>(c) < 0x20 || c == 0x7F
-                                                          ? "управляющий знак с кодом " + std::to_string(int(c))
-                                                          : "знак \"" + std::string(1, c) + "\"";
-            throw Error(where + "в строке " + std::to_string(i + 4) + " ответ \"" + printable(answer) +
-                        "\" содержит " + shown + ": в ответе не может быть управляющих знаков, пробелов и знаков 0 @ # *.");
-        }
+    if (forbiddenLine != none) {
+        const std::string_view answer = AnswerOf(s.WordBase[forbiddenLine]);
+        const char c = *std::find_if(answer.begin(), answer.end(), isForbiddenAnswerByte);
+        std::string shown = c == ' ' ? "пробел" : static_cast<unsigned char>(c) < 0x20 || c == 0x7F
+                                                      ? "управляющий знак с кодом " + std::to_string(int(c))
+                                                      : "знак \"" + std::string(1, c) + "\"";
+        throw Error(where + "в строке " + std::to_string(forbiddenLine + 4) + " ответ \"" + printable(answer) +
+                    "\" содержит " + shown + ": в ответе не может быть управляющих знаков, пробелов и знаков 0 @ # *.");
     }
-    for (int l = MinAnswerLength; l <= MaxAnswerLength; ++l) {
-        for (int32_t i = s.Index[l].Start; i < s.Index[l].Start + s.Index[l].Count; ++i) {
-            if (AnswerOf(s.WordBase[i]).size() != static_cast<size_t>(l))
-                throw Error(where + "в строке " + std::to_string(i + 4) + " ответ не из " + std::to_string(l) +
-                            " букв, как требует указатель длин.");
-        }
+    if (wrongLengthLine != none) {
+        int l = MinAnswerLength;
+        while (wrongLengthLine >= static_cast<size_t>(s.Index[l].Start + s.Index[l].Count)) ++l;
+        throw Error(where + "в строке " + std::to_string(wrongLengthLine + 4) + " ответ не из " + std::to_string(l) +
+                    " букв, как требует указатель длин.");
     }
     return s;
 }

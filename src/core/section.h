@@ -3,7 +3,9 @@
 // grouped by answer length 2..9.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,15 +56,58 @@ std::string_view AnswerOf(std::string_view line);
 // The question of a word line: the text after its last TAB (all of a line without TAB).
 std::string_view QuestionOf(std::string_view line);
 
+struct Section;
+
+// The word lines of a section, kept inside the bytes of its file: reading a
+// section makes no string per line. Copies and moves keep every line.
+class WordLines {
+public:
+    size_t size() const { return spans_.size(); }
+    bool empty() const { return spans_.empty(); }
+    std::string_view operator[](size_t i) const { return {bytes_.data() + spans_[i].Offset, spans_[i].Length}; }
+
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = std::string_view;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = std::string_view;
+        const_iterator() = default;
+        const_iterator(const WordLines* lines, size_t i) : lines_(lines), i_(i) {}
+        std::string_view operator*() const { return (*lines_)[i_]; }
+        const_iterator& operator++() { ++i_; return *this; }
+        const_iterator operator++(int) { const_iterator old = *this; ++i_; return old; }
+        bool operator==(const const_iterator& o) const { return i_ == o.i_; }
+
+    private:
+        const WordLines* lines_ = nullptr;
+        size_t i_ = 0;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, spans_.size()}; }
+
+    bool operator==(const std::vector<std::string>& lines) const;
+
+private:
+    friend Section ParseSection(std::string bytes, const std::string& path);
+    struct Span {
+        uint32_t Offset, Length;
+    };
+    std::string bytes_;  // the whole file; lines are spans of it
+    std::vector<Span> spans_;
+};
+
 struct Section {
     LengthIndex Index;
-    std::vector<std::string> WordBase;  // the word lines, position 0 being line 4 of the file
+    WordLines WordBase;  // the word lines, position 0 being line 4 of the file
 };
 
 // Reads and checks a whole section file: N on line 1 must equal the sum of
 // the index and the number of word lines, and every group must hold answers
 // of its length. A file that disagrees is refused with core::Error naming it.
-Section ParseSection(std::string_view bytes, const std::string& path);
+// The bytes are kept in the section (pass them by move to avoid a copy).
+Section ParseSection(std::string bytes, const std::string& path);
 Section ReadSection(const std::string& path);
 
 // The bytes of a section file holding these word lines (already grouped and

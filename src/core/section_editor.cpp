@@ -120,11 +120,11 @@ std::string SectionRows::FileBytes() const {
 void SectionRows::Save(const std::string& path) const { WriteFileAtomic(path, FileBytes()); }
 
 SectionRows SectionRowsOf(std::string_view bytes, const std::string& path, bool* sortedGroups) {
-    Section section = ParseSection(bytes, path);
+    Section section = ParseSection(std::string(bytes), path);
     SectionRows rows;
     rows.Index = section.Index;
     rows.Records.reserve(section.WordBase.size());
-    for (const std::string& line : section.WordBase)
+    for (std::string_view line : section.WordBase)
         rows.Records.push_back({std::string(AnswerOf(line)), std::string(QuestionOf(line))});
     bool sorted = false;
     for (int l = MinAnswerLength; l <= MaxAnswerLength; ++l) {

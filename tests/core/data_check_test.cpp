@@ -82,7 +82,7 @@ TEST_P(SectionData, IsWellFormed) {
         const auto& group = section.Index[len];
         std::string previous;
         for (int32_t i = group.Start; i < group.Start + group.Count; ++i) {
-            const std::string& line = section.WordBase[i];
+            const std::string line(section.WordBase[i]);
             const size_t tab = line.find('\t');
             if (tab == std::string::npos || line.compare(tab, 2, "\t\t") != 0) {
                 fault(i, "the answer must be followed by two TABs");
@@ -124,7 +124,8 @@ struct Entry {
 
 std::vector<Entry> Entries(const core::Section& section) {
     std::vector<Entry> entries;
-    for (const std::string& line : section.WordBase) {
+    for (std::string_view word : section.WordBase) {
+        const std::string line(word);
         const size_t tab = line.find('\t');
         if (tab == std::string::npos || line.size() < tab + 2) continue;  // IsWellFormed reports it
         entries.push_back({line.substr(0, tab), line.substr(tab + 2)});

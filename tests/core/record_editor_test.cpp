@@ -317,7 +317,7 @@ TEST(AnswerSearch, AgreesWithAPlainScan) {
         core::ParseSection(core::FormatSection(testing_support::RandomWordLines(rng, 3000)), "gen.bs");
     core::AnswerSearch search(section);
     for (int q = 0; q < 200; ++q) {
-        const std::string& line = section.WordBase[rng() % section.WordBase.size()];
+        const std::string_view line = section.WordBase[rng() % section.WordBase.size()];
         std::string mask(core::AnswerOf(line));
         for (char& ch : mask)
             if (rng() % 3) ch = '*';

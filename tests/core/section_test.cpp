@@ -101,6 +101,37 @@ TEST(Section, FormatAndParseRoundTrip) {
     EXPECT_EQ(core::ParseSection(bytes + "\r\n", "s.bs").WordBase, lines);
 }
 
+TEST(Section, WordLinesReadTheSameWithAnyLineEndAndOutliveTheirSource) {
+    const std::vector<std::string> lines = {W("ЯК\t\tГорный бык"), W("ДОМ\t\tЖилище"), W("КОТ\t\tМурлыка")};
+    const std::string head = "3\r\na1\tb2\tc0\td0\te0\tf0\tg0\th0";
+    for (const char* eol : {"\r\n", "\n", "\r"}) {
+        std::string bytes = head + eol + eol;
+        for (size_t i = 0; i < lines.size(); ++i) bytes += lines[i] + (i + 1 < lines.size() ? eol : "");
+        core::Section copy;
+        {
+            const core::Section read = core::ParseSection(bytes, "s.bs");
+            copy = read;
+        }
+        EXPECT_EQ(copy.WordBase, lines) << "line end " << int(eol[0]) << " " << int(eol[1]);
+    }
+}
+
+TEST(Section, TheFirstFaultOfAWordLineIsReportedInItsOrder) {
+    const std::string head = "3\r\na1\tb2\tc0\td0\te0\tf0\tg0\th0\r\n\r\n" + W("ЯК\t\tБык") + "\r\n";
+    struct Case {
+        std::string rest, message;
+    } cases[] = {
+        // A wrong length on line 5, a forbidden byte on line 6: the byte is reported first.
+        {W("ДОМА\t\tq\r\nК@Т\t\tq"), "в строке 6 ответ \"К@Т\" содержит знак \"@\""},
+        {W("ДОМА\t\tq\r\nКОТ\t\tq"), "в строке 5 ответ не из 3 букв"},
+        {W("ДОМ\t\tq\r\nКОТЫ\t\tq"), "в строке 6 ответ не из 3 букв"},
+    };
+    for (const auto& c : cases) {
+        const std::string message = testing_support::ErrorOf([&] { core::ParseSection(head + c.rest, "/b/S.bs"); });
+        EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    }
+}
+
 TEST(Section, FilesWhoseCountsDisagreeAreRefusedByName) {
     const std::string l2 = W("ЯК\t\tБык"), l3 = W("ДОМ\t\tЖилище");
     struct Case {
