@@ -31,14 +31,14 @@ struct SectionMinimum {
 
 // clang-format off
 const SectionMinimum Minimums[] = {
-    //                      lengths: 2   3    4    5     6     7     8     9
-    {"General.bs",    {0, 0, 60, 560, 1450, 2200, 2300, 2600, 2150, 1750}, 13000},
-    {"Scien_Tech.bs", {0, 0,  1,   1,   1,    1,    1,    1,    1,    1},   600},
-    {"Nature_Man.bs", {0, 0,  1,   1,   1,    1,    1,    1,    1,    1},   600},
-    {"History.bs",    {0, 0,  1,   1,   1,    1,    1,    1,    1,    1},   600},
-    {"Art.bs",        {0, 0,  1,   1,   1,    1,    1,    1,    1,    1},   600},
-    {"Ver_Port.bs",   {0, 0,  1,   1,   1,    1,    1,    1,    1,    1},   600},
-    {"Child.bs",      {0, 0,  1,   1,   1,    1,    1,    1,    1,    1},   600},
+    //                      lengths: 2   3    4     5     6     7     8     9
+    {"General.bs",    {0, 0, 60, 700, 1800, 2200, 2300, 2600, 2150, 1750}, 15000},
+    {"Scien_Tech.bs", {0, 0,  1, 120,  250,    1,    1,    1,    1,    1},  1500},
+    {"Nature_Man.bs", {0, 0,  1, 120,  250,    1,    1,    1,    1,    1},  1500},
+    {"History.bs",    {0, 0,  1, 120,  250,    1,    1,    1,    1,    1},  1500},
+    {"Art.bs",        {0, 0,  1, 120,  250,    1,    1,    1,    1,    1},  1500},
+    {"Ver_Port.bs",   {0, 0,  1, 120,  250,    1,    1,    1,    1,    1},  1500},
+    {"Child.bs",      {0, 0,  1, 120,  250,    1,    1,    1,    1,    1},  1500},
 };
 // clang-format on
 
@@ -290,6 +290,24 @@ TEST(SectionData, GeneralHoldsNoDiminutiveBesideItsBase) {
         if (doublet && ++faults <= 20)
             ADD_FAILURE() << cp1251::toUtf8(e.Answer) << " beside " << cp1251::toUtf8(base) << " | "
                           << cp1251::toUtf8(e.Question);
+    }
+    EXPECT_EQ(faults, 0);
+}
+
+// A thematic section asks its answers its own way: an answer that General
+// holds too has a question of the section's theme, not General's copied
+// (capitals aside), so a crossword of the theme reads as one.
+TEST(SectionData, ThematicAnswersDoNotCopyGeneralQuestions) {
+    std::map<std::string, std::string> general;
+    for (const Entry& e : Entries(core::ReadSection(Data + "Base/General.bs"))) general[e.Answer] = Capitals(e.Question);
+    int faults = 0;
+    for (const auto& info : core::Sections) {
+        if (std::string(info.File) == "General.bs") continue;
+        for (const Entry& e : Entries(core::ReadSection(Data + "Base/" + info.File))) {
+            const auto it = general.find(e.Answer);
+            if (it != general.end() && it->second == Capitals(e.Question) && ++faults <= 20)
+                ADD_FAILURE() << info.File << ": " << cp1251::toUtf8(e.Answer) << " | " << cp1251::toUtf8(e.Question);
+        }
     }
     EXPECT_EQ(faults, 0);
 }
