@@ -38,8 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     // The same words written the program's way read back the same.
-    core::Section again = core::ParseSection(core::FormatSection(s.WordBase), "s.bs");
-    FUZZ_CHECK(again.WordBase == s.WordBase && again.Index == s.Index);
+    const std::vector<std::string> lines(s.WordBase.begin(), s.WordBase.end());
+    core::Section again = core::ParseSection(core::FormatSection(lines), "s.bs");
+    FUZZ_CHECK(again.WordBase == lines && again.Index == s.Index);
     // And through a file, as the fill and the section editor open it.
     const std::string path = fuzz::ScratchFile("s.bs", bytes);
     core::LengthIndex head;
