@@ -66,7 +66,7 @@ void WriteFileSetAtomic(const std::vector<FileToWrite>& files);
 // line; a final line break does not start another (empty) line.
 std::vector<std::string> SplitLines(std::string_view text);
 
-// Walks the lines of a text exactly as SplitLines cuts them, without copies.
+// Walks the lines of a text as SplitLines cuts them, without copies.
 class LineCursor {
 public:
     explicit LineCursor(std::string_view text) : text_(text) {}
@@ -81,6 +81,8 @@ public:
         if (end < size && text_[end] == '\r' && pos_ < size && text_[pos_] == '\n') ++pos_;  // CR LF ends one line
         return true;
     }
+
+private:
     // Position of the first CR or LF at or after `from`, text.size() when
     // none; eight bytes at a time.
     static size_t FindLineBreak(std::string_view text, size_t from) {
@@ -102,7 +104,6 @@ public:
         return size;
     }
 
-private:
     std::string_view text_;
     size_t pos_ = 0;
 };

@@ -3,13 +3,14 @@
 #include "core/fill_check.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 namespace core {
 
 namespace {
 
-std::string lineOf(int number, const std::string_view* entry) {
+std::string lineOf(int number, std::optional<std::string_view> entry) {
     std::string text = "???";
     if (entry) {
         size_t tab = entry->rfind('\t');
@@ -88,8 +89,7 @@ std::vector<std::string> CheckFillResult(const Board& before, const Board& after
         const SlotRecord& slot = before.SlotList[k];
         const int32_t e = result.Entries[k];
         int number = numbers[slot.StartCol][slot.StartRow];
-        const std::string_view entry = e >= 0 && e < size ? section.WordBase[e] : std::string_view();
-        std::string line = lineOf(number, e >= 0 && e < size ? &entry : nullptr);
+        std::string line = lineOf(number, e >= 0 && e < size ? std::optional(section.WordBase[e]) : std::nullopt);
         (slot.Direction == Horizontal ? across : down).emplace_back(number, line);
     }
     auto byNumber = [](const auto& a, const auto& b) { return a.first < b.first; };

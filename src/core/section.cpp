@@ -171,6 +171,7 @@ Section ParseSection(std::string bytes, const std::string& path) {
     // faults are then reported in the order the checks are documented.
     constexpr size_t none = static_cast<size_t>(-1);
     size_t forbiddenLine = none, wrongLengthLine = none;
+    int wrongLengthGroup = 0;  // the length the group of wrongLengthLine asks for
     if (hasThird) {
         auto& spans = s.WordBase.spans_;
         spans.reserve(std::min(static_cast<size_t>(n), text.size()));  // a file cannot hold more lines than bytes
@@ -192,7 +193,10 @@ Section ParseSection(std::string bytes, const std::string& path) {
                 ++length;
                 groupEnd = static_cast<size_t>(s.Index[length].Start + s.Index[length].Count);
             }
-            if (i < groupEnd && a != static_cast<size_t>(length) && wrongLengthLine == none) wrongLengthLine = i;
+            if (i < groupEnd && a != static_cast<size_t>(length) && wrongLengthLine == none) {
+                wrongLengthLine = i;
+                wrongLengthGroup = length;
+            }
         }
     }
     const size_t available = s.WordBase.size();
@@ -209,12 +213,9 @@ Section ParseSection(std::string bytes, const std::string& path) {
         throw Error(where + "в строке " + std::to_string(forbiddenLine + 4) + " ответ \"" + printable(answer) +
                     "\" содержит " + shown + ": в ответе не может быть управляющих знаков, пробелов и знаков 0 @ # *.");
     }
-    if (wrongLengthLine != none) {
-        int l = MinAnswerLength;
-        while (wrongLengthLine >= static_cast<size_t>(s.Index[l].Start + s.Index[l].Count)) ++l;
-        throw Error(where + "в строке " + std::to_string(wrongLengthLine + 4) + " ответ не из " + std::to_string(l) +
-                    " букв, как требует указатель длин.");
-    }
+    if (wrongLengthLine != none)
+        throw Error(where + "в строке " + std::to_string(wrongLengthLine + 4) + " ответ не из " +
+                    std::to_string(wrongLengthGroup) + " букв, как требует указатель длин.");
     return s;
 }
 
